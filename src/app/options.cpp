@@ -1,0 +1,185 @@
+#include "app/options.hpp"
+
+#include <charconv>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+namespace sw {
+namespace {
+
+constexpr int kMaxFps = 1000;
+constexpr int kMaxScreenSide = 16384;
+constexpr double kMaxSeconds = 1e6;
+
+// Values arrive as text and are checked here, so that a bad, missing or repeated one gets a
+// message in the game's words rather than CLI11's.
+struct RawValues {
+    std::string seed;
+    std::string fps;
+    std::string screen;
+    std::string seconds;
+};
+
+// from_chars takes no sign for unsigned types, no leading spaces and ignores the locale.
+template <typename T>
+bool ParseWhole(std::string_view text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseIntIn(std::string_view text, int low, int high, int& out) {
+    int value = 0;
+    if (!ParseWhole(text, value) || value < low || value > high) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+bool ParseScreen(std::string_view text, int& width, int& height) {
+    size_t cross = text.find('x');
+    return cross != std::string_view::npos &&
+           ParseIntIn(text.substr(0, cross), 1, kMaxScreenSide, width) &&
+           ParseIntIn(text.substr(cross + 1), 1, kMaxScreenSide, height);
+}
+
+bool ParseSeconds(std::string_view text, double& out) {
+    double value = 0.0;
+    // Written so that NaN fails too; the upper bound also keeps out infinity.
+    if (!ParseWhole(text, value) || !(value > 0.0 && value <= kMaxSeconds)) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+std::string BadValue(std::string_view flag, std::string_view expected, std::string_view got) {
+    std::string message = "error: ";
+    message.append(flag).append(": expected ").append(expected);
+    message.append(", got '").append(got).append("'");
+    return message;
+}
+
+// A value may come empty (`--fps=`, or `--fps` right before another option) or more than once,
+// so that CheckGiven, not CLI11, words those errors.
+void AddValue(CLI::App& app, const std::string& name, std::string& text,
+              const std::string& typeName, const std::string& description) {
+    app.add_option(name, text, description)
+        ->type_name(typeName)
+        ->expected(0, 1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+}
+
+void AddOptions(CLI::App& app, Options& options, RawValues& raw) {
+    app.add_flag("--headless", options.headless, "Run without a window or sound device");
+    AddValue(app, "--seed", raw.seed, "N", "Seed of the random source, 0 to 2^64-1");
+    AddValue(app, "--fps", raw.fps, "N",
+             "Frames per second of the game clock, 1 to 1000 (default 60)");
+    AddValue(app, "--screen", raw.screen, "WxH", "Screen size in pixels (default 1080x1920)");
+    AddValue(app, "--prefs", options.prefsPath, "PATH",
+             "Preference file to use instead of the usual one");
+    AddValue(app, "--input", options.inputPath, "SCRIPT", "Input script to play (headless)");
+    AddValue(app, "--seconds", raw.seconds, "S",
+             "Game seconds to run before stopping (default 120)");
+    AddValue(app, "--events", options.eventsPath, "PATH|-",
+             "Write the event log as JSON lines to PATH, or to stdout with -");
+}
+
+std::string CheckGiven(const CLI::App& app) {
+    for (const CLI::Option* option : app.get_options()) {
+        if (option->get_items_expected_max() == 0 || option->count() == 0) {
+            continue;
+        }
+        if (option->count() > 1) {
+            return "error: " + option->get_name() + ": given more than once";
+        }
+        if (option->results().front().empty()) {
+            return "error: " + option->get_name() + ": missing value";
+        }
+    }
+    return {};
+}
+
+// Returns the error line, or an empty string when every value given is good.
+std::string CheckValues(const CLI::App& app, const RawValues& raw, Options& options) {
+    if (std::string error = CheckGiven(app); !error.empty()) {
+        return error;
+    }
+    if (app.count("--seed") > 0) {
+        uint64_t seed = 0;
+        if (!ParseWhole(raw.seed, seed)) {
+            return BadValue("--seed", "a whole number from 0 to 18446744073709551615", raw.seed);
+        }
+        options.seed = seed;
+    }
+    if (app.count("--fps") > 0 && !ParseIntIn(raw.fps, 1, kMaxFps, options.fps)) {
+        return BadValue("--fps", "a whole number from 1 to 1000", raw.fps);
+    }
+    if (app.count("--screen") > 0 &&
+        !ParseScreen(raw.screen, options.screenWidth, options.screenHeight)) {
+        return BadValue("--screen", "WIDTHxHEIGHT, each from 1 to 16384", raw.screen);
+    }
+    if (app.count("--seconds") > 0 && !ParseSeconds(raw.seconds, options.seconds)) {
+        return BadValue("--seconds", "a number above 0 and at most 1000000", raw.seconds);
+    }
+    return {};
+}
+
+std::string DescribeExtra(const std::vector<std::string>& extras) {
+    for (const std::string& extra : extras) {
+        // "--" only ends the options; what follows it is the stray argument.
+        if (extra == "--") {
+            continue;
+        }
+        if (extra.size() > 1 && extra[0] == '-') {
+            return "error: unknown option '" + extra + "'";
+        }
+        return "error: unexpected argument '" + extra + "'";
+    }
+    return "error: unexpected argument";
+}
+
+}  // namespace
+
+ParsedOptions ParseOptions(int argc, const char* const* argv) {
+    ParsedOptions parsed;
+    CLI::App app{"Snipwire, a 3D runner: in a window, or headless for tests and replays.",
+                 "snipwire"};
+    RawValues raw;
+
+    // CLI11 takes the arguments last first; building the list here also copes with argc == 0.
+    std::vector<std::string> args;
+    for (int i = argc - 1; i > 0; --i) {
+        args.emplace_back(argv[i]);
+    }
+    try {
+        AddOptions(app, parsed.options, raw);
+        app.parse(std::move(args));
+    } catch (const CLI::ExtrasError&) {
+        parsed.exitCode = 2;
+        parsed.message = DescribeExtra(app.remaining());
+        return parsed;
+    } catch (const CLI::CallForHelp&) {
+        parsed.exitCode = 0;
+        parsed.message = app.help();
+        return parsed;
+    } catch (const CLI::Error& error) {
+        parsed.exitCode = 2;
+        parsed.message = std::string("error: ") + error.what();
+        return parsed;
+    }
+
+    parsed.message = CheckValues(app, raw, parsed.options);
+    if (!parsed.message.empty()) {
+        parsed.exitCode = 2;
+    }
+    return parsed;
+}
+
+}  // namespace sw

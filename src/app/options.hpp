@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace sw {
+
+// What one run of the game was asked to do. Empty strings mean "not given".
+struct Options {
+    bool headless = false;
+    std::optional<uint64_t> seed;
+    int fps = 60;
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    std::string prefsPath;
+    std::string inputPath;
+    double seconds = 120.0;
+    std::string eventsPath;  // "-" is stdout
+};
+
+struct ParsedOptions {
+    Options options;
+    // -1: run with options. 0: print message (the help) to stdout and exit 0.
+    // 2: print message (one line naming the bad argument) to stderr and exit 2.
+    int exitCode = -1;
+    std::string message;
+};
+
+ParsedOptions ParseOptions(int argc, const char* const* argv);
+
+}  // namespace sw

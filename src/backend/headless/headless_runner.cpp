@@ -1,0 +1,107 @@
+#include "backend/headless/headless_runner.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "backend/common/file_prefs_storage.hpp"
+#include "backend/headless/input_script.hpp"
+#include "platform/button.hpp"
+
+namespace sw {
+
+namespace {
+
+bool PressNamedButton(Engine& engine, const std::string& name) {
+    std::vector<Button*> buttons;
+    engine.FindObjectsOfType(buttons);
+    for (Button* button : buttons) {
+        if (button->gameObject().name == name && button->Press()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+uint64_t SeedFromClock() {
+    return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count() &
+                                 0x7fffffffffffffff);
+}
+
+}  // namespace
+
+void ScriptPlayer::Feed(Engine& engine, double runTime) {
+    if (releaseNextFrame) {
+        engine.input.PointerUp(tapPosition);
+        releaseNextFrame = false;
+    }
+    // The tolerance keeps a time such as 0.1 from landing a frame late through rounding.
+    while (next < script.events.size() && script.events[next].time <= runTime + 1e-9) {
+        const ScriptEvent& event = script.events[next++];
+        const glm::vec2 at{event.x, event.y};
+        switch (event.kind) {
+            case ScriptEvent::Kind::Press:
+                engine.input.PointerDown(at);
+                break;
+            case ScriptEvent::Kind::Move:
+                engine.input.PointerMove(at);
+                break;
+            case ScriptEvent::Kind::Release:
+                engine.input.PointerUp(engine.input.mousePosition());
+                break;
+            case ScriptEvent::Kind::Tap:
+                engine.input.PointerDown(at);
+                tapPosition = at;
+                releaseNextFrame = true;
+                break;
+            case ScriptEvent::Kind::Button:
+                if (!PressNamedButton(engine, event.button)) {
+                    engine.log.Log("input: no button '" + event.button + "' to press");
+                }
+                break;
+        }
+    }
+}
+
+RunSummary RunHeadless(const Options& options, const std::vector<SceneEntry>& scenes,
+                       int firstScene) {
+    RunSummary summary;
+    InputScript script;
+    if (!options.inputPath.empty()) {
+        std::string error;
+        if (!LoadInputScript(options.inputPath, script, error)) {
+            std::fprintf(stderr, "error: %s\n", error.c_str());
+            summary.exitCode = 2;
+            return summary;
+        }
+    }
+    summary.seed = options.seed ? *options.seed : SeedFromClock();
+    if (!options.seed) {
+        std::fprintf(stderr, "seed: %llu\n", static_cast<unsigned long long>(summary.seed));
+    }
+
+    FilePrefsStorage storage(options.prefsPath.empty() ? DefaultPrefsPath() : options.prefsPath);
+    Engine engine(summary.seed, storage);
+    engine.SetBuildList(scenes);
+    engine.LoadScene(firstScene);
+
+    ScriptPlayer player(script);
+    const double frameTime = 1.0 / options.fps;
+    // The game clock stops while the time scale is 0; the frame cap ends such a run anyway.
+    const int64_t maxFrames = static_cast<int64_t>(std::ceil(options.seconds * options.fps)) * 4;
+    while (engine.time.time + 1e-9 < options.seconds && summary.frames < maxFrames) {
+        engine.input.BeginFrame(options.screenWidth, options.screenHeight);
+        player.Feed(engine, static_cast<double>(summary.frames) * frameTime);
+        engine.Frame(frameTime);
+        ++summary.frames;
+    }
+    summary.gameSeconds = engine.time.time;
+
+    if (!options.eventsPath.empty() && !engine.log.WriteTo(options.eventsPath)) {
+        std::fprintf(stderr, "error: --events: cannot write '%s'\n", options.eventsPath.c_str());
+        summary.exitCode = 1;
+    }
+    return summary;
+}
+
+}  // namespace sw

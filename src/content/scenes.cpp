@@ -1,0 +1,74 @@
+#include "content/scenes.hpp"
+
+#include "content/game_settings_asset.hpp"
+#include "content/track_templates.hpp"
+#include "flow/debug_ui.hpp"
+#include "flow/level_manager.hpp"
+#include "flow/settings.hpp"
+#include "flow/tutorial_manager.hpp"
+#include "platform/button.hpp"
+#include "track/spawner.hpp"
+
+namespace sw::content {
+
+namespace {
+
+// Obstacles per level from level 2 on.
+constexpr int kObstaclesPerLevel = 1;
+// The first item stands this far ahead of the runner's start; the level end this far beyond
+// the last item's distance.
+constexpr float kInitialZOffset = 12.f;
+constexpr float kLevelEndZOffset = 10.f;
+
+void AddSpawner(Engine& engine, LevelManager& levelManager) {
+    const TrackTemplates& templates = GetTrackTemplates(engine);
+    GameObject& object = engine.CreateGameObject("Spawner", &levelManager.transform());
+    Spawner& spawner = object.AddComponent<Spawner>();
+    spawner.spawnObjectTypes = {
+        {ItemType::gate, templates.gateRow, kGateRowDistance, {}, {}},
+        {ItemType::collectible, templates.collectibleSet, kCollectibleSetDistance, {}, {}},
+        {ItemType::obstacle, templates.obstacle, kObstacleDistance, {}, {}},
+    };
+    spawner.levelEndTemplate = templates.levelEnd;
+    spawner.noOfObstacles = kObstaclesPerLevel;
+    spawner.initialZOffset = kInitialZOffset;
+    spawner.levelEndZOffset = kLevelEndZOffset;
+    levelManager.spawner = &spawner;
+}
+
+void AddDebugPanel(Engine& engine, Transform& canvas) {
+    GameObject& panel = engine.CreateGameObject("DebugPanel", &canvas);
+    DebugUI& debug = panel.AddComponent<DebugUI>();
+    engine.CreateGameObject("DebugPrevious", &panel.transform())
+        .AddComponent<Button>()
+        .AddListener(debug, "LoadPreviousLevel");
+    engine.CreateGameObject("DebugNext", &panel.transform())
+        .AddComponent<Button>()
+        .AddListener(debug, "LoadNextLevel");
+}
+
+void BuildLobby(Engine&) {}
+
+// Creation order matters: Settings first so the asset is there for everyone, then the level
+// manager, before anything that reaches for LevelManager::Instance() when it is created.
+void BuildGameplay(Engine& engine) {
+    engine.CreateGameObject("Settings").AddComponent<Settings>()._settings = MakeGameSettings();
+    LevelManager& levelManager =
+        engine.CreateGameObject("LevelManager").AddComponent<LevelManager>();
+    AddSpawner(engine, levelManager);
+    engine.CreateGameObject("TutorialManager").AddComponent<TutorialManager>();
+    GameObject& canvas = engine.CreateGameObject("Canvas");
+    AddDebugPanel(engine, canvas.transform());
+}
+
+}  // namespace
+
+std::vector<SceneEntry> BuildList() {
+    return {{"Lobby", &BuildLobby}, {"Gameplay", &BuildGameplay}};
+}
+
+int FirstScene() {
+    return kGameplayScene;
+}
+
+}  // namespace sw::content

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/engine.hpp"
+
+namespace sw::content {
+
+// Build indices of the game's scenes.
+constexpr int kLobbyScene = 0;
+constexpr int kGameplayScene = 1;
+
+// The scenes in build order.
+std::vector<SceneEntry> BuildList();
+
+// The scene a fresh start of the game opens.
+int FirstScene();
+
+}  // namespace sw::content

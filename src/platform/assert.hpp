@@ -1,0 +1,13 @@
+#pragma once
+
+namespace sw {
+
+// Programmer errors only: bad content or bad input is logged and handled, never asserted.
+using AssertHandler = void (*)(const char* expression, const char* file, int line);
+void SetAssertHandler(AssertHandler handler);
+[[noreturn]] void AssertFailed(const char* expression, const char* file, int line);
+
+}  // namespace sw
+
+#define SW_ASSERT(expression) \
+    ((expression) ? static_cast<void>(0) : ::sw::AssertFailed(#expression, __FILE__, __LINE__))

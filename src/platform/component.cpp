@@ -1,0 +1,68 @@
+#include "platform/component.hpp"
+
+#include <string>
+
+#include "platform/engine.hpp"
+#include "platform/game_object.hpp"
+
+namespace sw {
+
+Component::Component(const Component& other) : Object(other), enabledSelf(other.enabledSelf) {}
+
+void Component::SetEnabled(bool value) {
+    if (enabledSelf == value) {
+        return;
+    }
+    enabledSelf = value;
+    if (!IsAlive() || !awoken || !owner->activeInHierarchy()) {
+        return;
+    }
+    if (value) {
+        engine().EnableComponent(*this);
+    } else {
+        engine().DisableComponent(*this);
+    }
+}
+
+bool Component::isActiveAndEnabled() const {
+    return IsAlive() && enabledSelf && owner->activeInHierarchy() && !owner->isTemplate();
+}
+
+bool Component::CallMethod(std::string_view method) {
+    for (const Method& entry : Methods()) {
+        if (method == entry.name) {
+            entry.call(*this);
+            return true;
+        }
+    }
+    engine().log.Log("Trying to call method " + owner->name + "." + std::string(method) +
+                     " that does not exist");
+    return false;
+}
+
+void Component::Invoke(std::string_view method, float delaySeconds) {
+    engine().scheduler.Invoke(*this, method, engine().time.time + delaySeconds);
+}
+
+void Component::CancelInvoke() {
+    engine().scheduler.CancelInvoke(*this);
+}
+
+void Component::CancelInvoke(std::string_view method) {
+    engine().scheduler.CancelInvoke(*this, method);
+}
+
+bool Component::IsInvoking(std::string_view method) const {
+    return engine().scheduler.IsInvoking(*this, method);
+}
+
+void Component::StartRoutine(Routine routine) {
+    engine().scheduler.StartRoutine(*this, std::move(routine), engine().time.time,
+                                    engine().time.frameCount);
+}
+
+void Component::StopAllRoutines() {
+    engine().scheduler.StopRoutines(*this);
+}
+
+}  // namespace sw

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "platform/object.hpp"
+
+namespace sw {
+
+class Collider;
+class Engine;
+class GameObject;
+class Routine;
+class Transform;
+
+// Behaviour attached to a game object. The engine calls the hooks below; a component overrides
+// the ones it needs. Copying (for template clones) goes through Clone(), which ComponentOf writes.
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other);
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *owner; }
+    Transform& transform() const;
+    Engine& engine() const;
+
+    bool enabled() const { return enabledSelf; }
+    void SetEnabled(bool value);
+    bool isActiveAndEnabled() const;
+
+    // Lifecycle, in the order the engine calls them.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Methods that can be called by name: delayed calls, and button or animation events of the
+    // scene data. A component lists them with SW_METHOD in an override of Methods().
+    struct Method {
+        const char* name;
+        void (*call)(Component&);
+    };
+    virtual std::span<const Method> Methods() const { return {}; }
+    // False (and one log line) when this component has no method of that name.
+    bool CallMethod(std::string_view method);
+
+    void Invoke(std::string_view method, float delaySeconds);
+    void CancelInvoke();
+    void CancelInvoke(std::string_view method);
+    bool IsInvoking(std::string_view method) const;
+
+    // Runs the routine at once up to its first wait; it then resumes on game time, and stops
+    // when this component is destroyed or its object deactivated.
+    void StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+    template <typename T>
+    T* GetComponent() const;
+
+    virtual std::unique_ptr<Component> Clone() const = 0;
+
+private:
+    friend class Engine;
+    friend class GameObject;
+
+    GameObject* owner = nullptr;
+    bool enabledSelf = true;
+    bool awoken = false;
+    bool started = false;
+    bool enabledState = false;  // whether OnEnable ran without a matching OnDisable
+    bool queuedForStart = false;
+};
+
+// Writes Clone() for a component class: a member-wise copy, with Ref fields that point into the
+// cloned tree re-pointed at the clone by the engine.
+template <typename Derived, typename Base = Component>
+class ComponentOf : public Base {
+public:
+    using Base::Base;
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+namespace detail {
+
+template <typename>
+struct MemberClass;
+template <typename C>
+struct MemberClass<void (C::*)()> {
+    using type = C;
+};
+
+template <auto Fn>
+void CallMember(Component& component) {
+    using C = typename MemberClass<decltype(Fn)>::type;
+    (static_cast<C&>(component).*Fn)();
+}
+
+}  // namespace detail
+
+}  // namespace sw
+
+#define SW_METHOD(Class, Name)                           \
+    ::sw::Component::Method {                            \
+#Name, &::sw::detail::CallMember < &Class::Name> \
+    }

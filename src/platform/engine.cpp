@@ -1,0 +1,413 @@
+#include "platform/engine.hpp"
+
+#include <algorithm>
+
+#include "platform/assert.hpp"
+
+namespace sw {
+
+namespace {
+
+Engine* currentEngine = nullptr;
+
+}  // namespace
+
+Engine::Engine(uint64_t seed, PrefsStorage& prefsStorage)
+    : random(seed), prefs(prefsStorage, &log), services(Services::Local(log)) {
+    SW_ASSERT(currentEngine == nullptr);
+    currentEngine = this;
+    objects.reserve(1024);
+    startQueue.reserve(256);
+    destroyQueue.reserve(128);
+    componentDestroyQueue.reserve(32);
+    prefs.Load();
+}
+
+Engine::~Engine() {
+    // Hooks of a dying engine would reach for services that are going away: just free.
+    scheduler.StopAll();
+    tweens.KillAll(false);
+    objects.clear();
+    currentEngine = nullptr;
+}
+
+Engine& Engine::Current() {
+    SW_ASSERT(currentEngine != nullptr);
+    return *currentEngine;
+}
+
+bool Engine::HasCurrent() {
+    return currentEngine != nullptr;
+}
+
+Engine::BuildBatch::BuildBatch(Engine& engine) : engine(engine) {
+    ++engine.batchDepth;
+}
+
+Engine::BuildBatch::~BuildBatch() {
+    if (--engine.batchDepth > 0) {
+        return;
+    }
+    // Swapped out first: a component waking now may clone a template, which opens a batch of
+    // its own and must not wake the rest of this one early.
+    std::vector<Ref<GameObject>> woken;
+    woken.swap(engine.batchObjects);
+    for (const Ref<GameObject>& object : woken) {
+        if (GameObject* live = object.Get()) {
+            engine.Wake(*live);
+        }
+    }
+}
+
+GameObject& Engine::NewObject(std::string_view name, Transform* parent, bool asTemplate) {
+    auto owned = std::make_unique<GameObject>(*this);
+    GameObject& object = *owned;
+    object.name = name;
+    object.templateObject = asTemplate || (parent != nullptr && parent->gameObject().isTemplate());
+    objects.push_back(std::move(owned));
+    object.Attach(std::make_unique<Transform>());
+    if (parent != nullptr) {
+        object.transform().SetParent(parent, false);
+    }
+    return object;
+}
+
+GameObject& Engine::CreateGameObject(std::string_view name, Transform* parent) {
+    return NewObject(name, parent, false);
+}
+
+GameObject& Engine::CreateTemplate(std::string_view name, Transform* parent) {
+    return NewObject(name, parent, true);
+}
+
+void Engine::OnComponentAttached(Component& component) {
+    GameObject& object = component.gameObject();
+    if (batchDepth > 0) {
+        if (batchObjects.empty() || batchObjects.back().Get() != &object) {
+            batchObjects.push_back(Ref<GameObject>(&object));
+        }
+        return;
+    }
+    Wake(object);
+}
+
+void Engine::Wake(GameObject& object) {
+    if (!object.IsAlive() || object.isTemplate() || !object.activeInHierarchy()) {
+        return;
+    }
+    // By index: Awake may add components to this object.
+    for (size_t i = 0; i < object.components.size() && object.IsAlive(); ++i) {
+        Component& component = *object.components[i];
+        if (!component.IsAlive()) {
+            continue;
+        }
+        if (!component.awoken) {
+            component.awoken = true;
+            component.Awake();
+        }
+        if (component.enabledSelf && !component.enabledState && object.activeInHierarchy()) {
+            EnableComponent(component);
+        }
+    }
+}
+
+void Engine::WakeTree(GameObject& object) {
+    Wake(object);
+    for (int i = 0; i < object.transform().childCount(); ++i) {
+        GameObject& child = object.transform().GetChild(i)->gameObject();
+        if (child.activeSelf()) {
+            WakeTree(child);
+        }
+    }
+}
+
+void Engine::SleepTree(GameObject& object) {
+    for (size_t i = 0; i < object.components.size(); ++i) {
+        DisableComponent(*object.components[i]);
+    }
+    for (int i = 0; i < object.transform().childCount(); ++i) {
+        GameObject& child = object.transform().GetChild(i)->gameObject();
+        if (child.activeSelf()) {
+            SleepTree(child);
+        }
+    }
+}
+
+void Engine::EnableComponent(Component& component) {
+    component.enabledState = true;
+    component.OnEnable();
+    if (!component.started && !component.queuedForStart) {
+        component.queuedForStart = true;
+        startQueue.push_back(Ref<Component>(&component));
+    }
+}
+
+void Engine::DisableComponent(Component& component) {
+    if (component.enabledState) {
+        component.enabledState = false;
+        component.OnDisable();
+    }
+}
+
+GameObject& Engine::Instantiate(const GameObject& original, Transform* parent) {
+    BuildBatch batch(*this);
+    std::vector<const GameObject*> sources;
+    std::vector<const GameObject*> pending{&original};
+    while (!pending.empty()) {
+        const GameObject* source = pending.back();
+        pending.pop_back();
+        sources.push_back(source);
+        for (int i = source->transform().childCount() - 1; i >= 0; --i) {
+            const GameObject& child = source->transform().GetChild(i)->gameObject();
+            if (child.IsAlive()) {
+                pending.push_back(&child);
+            }
+        }
+    }
+
+    detail::CloneContext context;
+    std::vector<GameObject*> copies;
+    copies.reserve(sources.size());
+    for (const GameObject* source : sources) {
+        auto owned = std::make_unique<GameObject>(*this);
+        GameObject& copy = *owned;
+        copy.name = source->name;
+        copy.tag = source->tag;
+        copy.layer = source->layer;
+        copy.active = source->active;
+        objects.push_back(std::move(owned));
+        context.mapping.emplace_back(source, &copy);
+        for (const auto& component : source->components) {
+            if (!component->IsAlive()) {
+                continue;
+            }
+            // Only Refs copied by the component copy itself are noted; the engine's own
+            // bookkeeping copies Refs too and must stay out of the fix-up list.
+            detail::CloneContext* outer = std::exchange(detail::activeClone, &context);
+            std::unique_ptr<Component> cloned = component->Clone();
+            detail::activeClone = outer;
+            context.mapping.emplace_back(component.get(), cloned.get());
+            copy.Attach(std::move(cloned));
+        }
+        copies.push_back(&copy);
+    }
+
+    for (size_t i = 1; i < sources.size(); ++i) {
+        Object* parentCopy = context.Remap(&sources[i]->transform().parent()->gameObject());
+        copies[i]->transform().SetParent(&static_cast<GameObject*>(parentCopy)->transform(), false);
+    }
+    for (detail::RefBase* ref : context.copiedRefs) {
+        if (Object* mapped = context.Remap(ref->Raw())) {
+            *ref = detail::RefBase(mapped);
+        }
+    }
+    GameObject& root = *copies.front();
+    root.name += "(Clone)";
+    root.transform().SetParent(parent, false);
+    return root;
+}
+
+GameObject& Engine::Instantiate(const GameObject& original, const glm::vec3& position,
+                                const glm::quat& rotation, Transform* parent) {
+    BuildBatch batch(*this);
+    GameObject& copy = Instantiate(original, parent);
+    copy.transform().SetPosition(position);
+    copy.transform().SetRotation(rotation);
+    return copy;
+}
+
+void Engine::Destroy(GameObject& object) {
+    if (!object.IsAlive()) {
+        return;
+    }
+    object.MarkTreeDestroyed();
+    destroyQueue.push_back(&object);
+    if (!inFrame) {
+        FinishDestroys();
+    }
+}
+
+void Engine::Destroy(Component& component) {
+    if (!component.IsAlive() || &component == &component.gameObject().transform()) {
+        return;
+    }
+    component.MarkDestroyed();
+    componentDestroyQueue.push_back(&component);
+    if (!inFrame) {
+        FinishDestroys();
+    }
+}
+
+void Engine::DestroyImmediate(GameObject& object) {
+    if (!object.IsAlive()) {
+        return;
+    }
+    object.MarkTreeDestroyed();
+    ReleaseObject(object);
+    if (!inFrame) {
+        FinishDestroys();
+    }
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+    object.transform().root().gameObject().surviveLoads = true;
+}
+
+void Engine::ReleaseObject(GameObject& object) {
+    if (object.pendingRelease) {
+        return;
+    }
+    object.pendingRelease = true;
+    for (size_t i = 0; i < object.components.size(); ++i) {
+        Component& component = *object.components[i];
+        DisableComponent(component);
+        if (component.awoken) {
+            component.awoken = false;
+            component.OnDestroy();
+        }
+    }
+    for (int i = 0; i < object.transform().childCount(); ++i) {
+        ReleaseObject(object.transform().GetChild(i)->gameObject());
+    }
+    if (Transform* parent = object.transform().parent()) {
+        if (!parent->gameObject().pendingRelease) {
+            auto& siblings = parent->children;
+            siblings.erase(std::find(siblings.begin(), siblings.end(), &object.transform()));
+            object.transform().parentTransform = nullptr;
+        }
+    }
+}
+
+void Engine::FinishDestroys() {
+    // By index: an OnDestroy hook may destroy more.
+    for (size_t i = 0; i < componentDestroyQueue.size(); ++i) {
+        Component* component = componentDestroyQueue[i];
+        DisableComponent(*component);
+        if (component->awoken) {
+            component->OnDestroy();
+        }
+        auto& list = component->gameObject().components;
+        list.erase(std::find_if(list.begin(), list.end(),
+                                [&](const auto& owned) { return owned.get() == component; }));
+    }
+    componentDestroyQueue.clear();
+    for (size_t i = 0; i < destroyQueue.size(); ++i) {
+        ReleaseObject(*destroyQueue[i]);
+    }
+    destroyQueue.clear();
+    std::erase_if(objects, [](const auto& object) { return object->pendingRelease; });
+}
+
+GameObject* Engine::Find(std::string_view name) const {
+    for (const auto& object : objects) {
+        if (IsFindable(*object, false) && object->name == name) {
+            return object.get();
+        }
+    }
+    return nullptr;
+}
+
+void Engine::SetBuildList(std::vector<SceneEntry> scenes) {
+    buildList = std::move(scenes);
+}
+
+void Engine::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= sceneCount()) {
+        log.Log("Scene with build index " + std::to_string(buildIndex) +
+                " is not in the build list");
+        return;
+    }
+    pendingScene = buildIndex;
+    if (!inFrame) {
+        SwitchScene();
+    }
+}
+
+void Engine::SwitchScene() {
+    const int index = std::exchange(pendingScene, -1);
+    for (const auto& object : objects) {
+        if (object->IsAlive() && object->transform().parent() == nullptr && !object->surviveLoads) {
+            object->MarkTreeDestroyed();
+            destroyQueue.push_back(object.get());
+        }
+    }
+    FinishDestroys();
+    activeScene = index;
+    log.Record("scene", {{"index", index}});
+    BuildBatch batch(*this);
+    buildList[static_cast<size_t>(index)].build(*this);
+}
+
+void Engine::RunStarts() {
+    // By index: a Start may create objects whose Start also runs before the first update.
+    for (size_t i = 0; i < startQueue.size(); ++i) {
+        Component* component = startQueue[i].Get();
+        if (component == nullptr || component->started) {
+            continue;
+        }
+        component->queuedForStart = false;
+        if (component->isActiveAndEnabled()) {
+            component->started = true;
+            component->Start();
+        }
+    }
+    startQueue.clear();
+}
+
+template <typename Hook>
+void Engine::ForEachRunning(Hook hook) {
+    const size_t objectCount = objects.size();
+    for (size_t i = 0; i < objectCount; ++i) {
+        GameObject& object = *objects[i];
+        if (!object.IsAlive() || object.isTemplate() || !object.activeInHierarchy()) {
+            continue;
+        }
+        const size_t componentCount = object.components.size();
+        for (size_t j = 0; j < componentCount && object.IsAlive(); ++j) {
+            Component& component = *object.components[j];
+            if (component.started && component.enabledState && component.IsAlive()) {
+                hook(component);
+            }
+        }
+    }
+}
+
+void Engine::RunFixedSteps() {
+    const float frameDelta = time.deltaTime;
+    fixedAccumulator += frameDelta;
+    time.inFixedStep = true;
+    time.deltaTime = time.fixedDeltaTime;
+    // The tolerance keeps a 60 fps frame and a 1/60 s step in lock step despite rounding.
+    while (time.fixedDeltaTime > 0.f && fixedAccumulator + 1e-7 >= time.fixedDeltaTime) {
+        fixedAccumulator -= time.fixedDeltaTime;
+        ForEachRunning([](Component& c) { c.FixedUpdate(); });
+        physics.Step(time.fixedDeltaTime);
+    }
+    time.inFixedStep = false;
+    time.deltaTime = frameDelta;
+}
+
+void Engine::Frame(double rawDeltaSeconds) {
+    inFrame = true;
+    const float raw = static_cast<float>(std::max(0.0, rawDeltaSeconds));
+    time.unscaledDeltaTime = raw;
+    time.unscaledTime += raw;
+    time.deltaTime = std::min(raw, time.maximumDeltaTime) * std::max(0.f, time.timeScale);
+    time.time += time.deltaTime;
+    ++time.frameCount;
+    log.SetClock(time.time, time.frameCount);
+
+    RunStarts();
+    RunFixedSteps();
+    ForEachRunning([](Component& c) { c.Update(); });
+    scheduler.Run(time.time, time.frameCount);
+    tweens.Update(time.deltaTime);
+    ForEachRunning([](Component& c) { c.LateUpdate(); });
+    FinishDestroys();
+    if (pendingScene >= 0) {
+        SwitchScene();
+    }
+    inFrame = false;
+}
+
+}  // namespace sw

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/component.hpp"
+#include "platform/transform.hpp"
+
+namespace sw {
+
+// A node of the scene: a name, a tag, a layer, an active flag, a transform and components.
+// Game objects are made by the Engine (CreateGameObject, Instantiate) and owned by it.
+class GameObject final : public Object {
+public:
+    explicit GameObject(Engine& engine);
+    ~GameObject() override;
+
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    Transform& transform() const { return *transformComponent; }
+    Engine& engine() const { return *owningEngine; }
+
+    bool activeSelf() const { return active; }
+    bool activeInHierarchy() const;
+    void SetActive(bool value);
+    bool CompareTag(std::string_view other) const { return tag == other; }
+    // Templates are kept out of the running scene: no hooks, no physics, never found.
+    bool isTemplate() const { return templateObject; }
+
+    template <typename T, typename... Args>
+    T& AddComponent(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& component = *owned;
+        Attach(std::move(owned));
+        return component;
+    }
+
+    template <typename T>
+    T* GetComponent() const {
+        for (const auto& component : components) {
+            if (auto* found = dynamic_cast<T*>(component.get()); found && found->IsAlive()) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+    template <typename T>
+    void GetComponents(std::vector<T*>& out) const {
+        for (const auto& component : components) {
+            if (auto* found = dynamic_cast<T*>(component.get()); found && found->IsAlive()) {
+                out.push_back(found);
+            }
+        }
+    }
+
+    // This object first, then its children depth first. Inactive children are skipped unless
+    // includeInactive; this object itself is searched either way, as callers expect.
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (T* found = GetComponent<T>()) {
+            return found;
+        }
+        for (int i = 0; i < transform().childCount(); ++i) {
+            const GameObject& child = transform().GetChild(i)->gameObject();
+            if (!child.IsAlive() || (!includeInactive && !child.activeSelf())) {
+                continue;
+            }
+            if (T* found = child.GetComponentInChildren<T>(includeInactive)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+    template <typename T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        GetComponents(out);
+        for (int i = 0; i < transform().childCount(); ++i) {
+            const GameObject& child = transform().GetChild(i)->gameObject();
+            if (child.IsAlive() && (includeInactive || child.activeSelf())) {
+                child.GetComponentsInChildren(out, includeInactive);
+            }
+        }
+    }
+
+    // This object first, then its ancestors.
+    template <typename T>
+    T* GetComponentInParent() const {
+        for (const Transform* t = &transform(); t != nullptr; t = t->parent()) {
+            if (T* found = t->gameObject().GetComponent<T>()) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+    size_t ComponentCount() const { return components.size(); }
+    Component& ComponentAt(size_t index) const { return *components[index]; }
+
+private:
+    friend class Engine;
+    friend class Transform;
+    friend class Component;
+
+    void Attach(std::unique_ptr<Component> component);
+    void OnParentChanged();
+    void MarkTreeDestroyed();
+
+    Engine* owningEngine;
+    Transform* transformComponent = nullptr;
+    std::vector<std::unique_ptr<Component>> components;
+    bool active = true;
+    bool templateObject = false;
+    bool surviveLoads = false;
+    bool pendingRelease = false;
+};
+
+template <typename T>
+T* Component::GetComponent() const {
+    return owner->GetComponent<T>();
+}
+
+inline Transform& Component::transform() const {
+    return owner->transform();
+}
+inline Engine& Component::engine() const {
+    return owner->engine();
+}
+
+}  // namespace sw

@@ -1,0 +1,453 @@
+#include "platform/physics.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/engine.hpp"
+
+namespace sw {
+
+namespace {
+
+float MaxAbs(const glm::vec3& v) {
+    return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+}
+
+glm::vec3 ClosestOnSegment(const glm::vec3& a, const glm::vec3& b, const glm::vec3& p) {
+    const glm::vec3 ab = b - a;
+    const float lengthSquared = glm::dot(ab, ab);
+    if (lengthSquared < 1e-12f) {
+        return a;
+    }
+    return a + ab * std::clamp(glm::dot(p - a, ab) / lengthSquared, 0.f, 1.f);
+}
+
+// Distance along a unit ray to a sphere, or -1.
+float RaySphere(const Ray& ray, const glm::vec3& center, float radius) {
+    const glm::vec3 m = ray.origin - center;
+    const float b = glm::dot(m, ray.direction);
+    const float c = glm::dot(m, m) - radius * radius;
+    if (c > 0.f && b > 0.f) {
+        return -1.f;
+    }
+    const float discriminant = b * b - c;
+    if (discriminant < 0.f) {
+        return -1.f;
+    }
+    return std::max(0.f, -b - std::sqrt(discriminant));
+}
+
+// Slab test against an axis-aligned box at the origin with the given half size.
+float RayBoxLocal(const glm::vec3& origin, const glm::vec3& direction, const glm::vec3& half) {
+    float near = 0.f;
+    float far = std::numeric_limits<float>::max();
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::abs(direction[axis]) < 1e-9f) {
+            if (std::abs(origin[axis]) > half[axis]) {
+                return -1.f;
+            }
+            continue;
+        }
+        float t1 = (-half[axis] - origin[axis]) / direction[axis];
+        float t2 = (half[axis] - origin[axis]) / direction[axis];
+        if (t1 > t2) {
+            std::swap(t1, t2);
+        }
+        near = std::max(near, t1);
+        far = std::min(far, t2);
+        if (near > far) {
+            return -1.f;
+        }
+    }
+    return near;
+}
+
+}  // namespace
+
+Rigidbody* Collider::attachedRigidbody() const {
+    return gameObject().GetComponentInParent<Rigidbody>();
+}
+
+void Collider::OnEnable() {
+    engine().physics.colliders.push_back(this);
+}
+
+void Collider::OnDisable() {
+    std::erase(engine().physics.colliders, this);
+}
+
+Bounds BoxCollider::bounds() const {
+    const Transform& t = transform();
+    const glm::mat3 rotation = glm::mat3_cast(t.rotation());
+    const glm::vec3 half = 0.5f * size * glm::abs(t.lossyScale());
+    glm::vec3 extents{0.f};
+    for (int axis = 0; axis < 3; ++axis) {
+        extents += glm::abs(rotation[axis]) * half[axis];
+    }
+    return {t.TransformPoint(center), extents};
+}
+
+float BoxCollider::Intersect(const Ray& ray) const {
+    const Transform& t = transform();
+    const glm::quat inverse = glm::inverse(t.rotation());
+    const glm::vec3 half = 0.5f * size * glm::abs(t.lossyScale());
+    const glm::vec3 origin = inverse * (ray.origin - t.TransformPoint(center));
+    return RayBoxLocal(origin, inverse * ray.direction, half);
+}
+
+glm::vec3 BoxCollider::ClosestPoint(const glm::vec3& p) const {
+    const Transform& t = transform();
+    const glm::quat rotation = t.rotation();
+    const glm::vec3 half = 0.5f * size * glm::abs(t.lossyScale());
+    const glm::vec3 worldCenter = t.TransformPoint(center);
+    const glm::vec3 local = glm::inverse(rotation) * (p - worldCenter);
+    return worldCenter + rotation * glm::clamp(local, -half, half);
+}
+
+glm::vec3 SphereCollider::WorldCenter() const {
+    return transform().TransformPoint(center);
+}
+
+float SphereCollider::WorldRadius() const {
+    return radius * MaxAbs(transform().lossyScale());
+}
+
+Bounds SphereCollider::bounds() const {
+    return {WorldCenter(), glm::vec3(WorldRadius())};
+}
+
+float SphereCollider::Intersect(const Ray& ray) const {
+    return RaySphere(ray, WorldCenter(), WorldRadius());
+}
+
+glm::vec3 SphereCollider::ClosestPoint(const glm::vec3& p) const {
+    const glm::vec3 c = WorldCenter();
+    const glm::vec3 offset = p - c;
+    const float distance = glm::length(offset);
+    const float r = WorldRadius();
+    return distance <= r ? p : c + offset * (r / distance);
+}
+
+void CapsuleCollider::WorldSegment(glm::vec3& a, glm::vec3& b, float& worldRadius) const {
+    const glm::vec3 scale = glm::abs(transform().lossyScale());
+    worldRadius = radius * std::max(scale.x, scale.z);
+    const float halfLine = std::max(0.f, 0.5f * height * scale.y - worldRadius);
+    const glm::vec3 mid = transform().TransformPoint(center);
+    const glm::vec3 axis = transform().up();
+    a = mid - axis * halfLine;
+    b = mid + axis * halfLine;
+}
+
+Bounds CapsuleCollider::bounds() const {
+    glm::vec3 a;
+    glm::vec3 b;
+    float r;
+    WorldSegment(a, b, r);
+    return {(a + b) * 0.5f, glm::abs(b - a) * 0.5f + glm::vec3(r)};
+}
+
+float CapsuleCollider::Intersect(const Ray& ray) const {
+    glm::vec3 a;
+    glm::vec3 b;
+    float r;
+    WorldSegment(a, b, r);
+    // March along the ray to the point nearest the axis, then step back to the surface: the
+    // capsule is the set of points within r of its segment.
+    float best = -1.f;
+    for (const glm::vec3& end : {a, b}) {
+        const float t = RaySphere(ray, end, r);
+        if (t >= 0.f && (best < 0.f || t < best)) {
+            best = t;
+        }
+    }
+    const glm::vec3 axis = b - a;
+    const float axisLength = glm::length(axis);
+    if (axisLength > 1e-6f) {
+        const glm::vec3 u = axis / axisLength;
+        const glm::vec3 m = ray.origin - a;
+        const glm::vec3 dPerp = ray.direction - u * glm::dot(ray.direction, u);
+        const glm::vec3 mPerp = m - u * glm::dot(m, u);
+        const float qa = glm::dot(dPerp, dPerp);
+        const float qb = glm::dot(mPerp, dPerp);
+        const float qc = glm::dot(mPerp, mPerp) - r * r;
+        const float discriminant = qb * qb - qa * qc;
+        if (qa > 1e-12f && discriminant >= 0.f) {
+            const float t = std::max(0.f, (-qb - std::sqrt(discriminant)) / qa);
+            const float along = glm::dot(m + ray.direction * t, u);
+            if (along >= 0.f && along <= axisLength && (best < 0.f || t < best)) {
+                best = t;
+            }
+        }
+    }
+    return best;
+}
+
+glm::vec3 CapsuleCollider::ClosestPoint(const glm::vec3& p) const {
+    glm::vec3 a;
+    glm::vec3 b;
+    float r;
+    WorldSegment(a, b, r);
+    const glm::vec3 onAxis = ClosestOnSegment(a, b, p);
+    const glm::vec3 offset = p - onAxis;
+    const float distance = glm::length(offset);
+    return distance <= r ? p : onAxis + offset * (r / distance);
+}
+
+void Rigidbody::MovePosition(const glm::vec3& position) {
+    hasTarget = true;
+    target = position;
+}
+
+void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
+    const float inverseMass = mass > 0.f ? 1.f / mass : 0.f;
+    switch (mode) {
+        case ForceMode::Force:
+            pendingForce += force * inverseMass;
+            break;
+        case ForceMode::Acceleration:
+            pendingForce += force;
+            break;
+        case ForceMode::Impulse:
+            velocity += force * inverseMass;
+            break;
+        case ForceMode::VelocityChange:
+            velocity += force;
+            break;
+    }
+}
+
+void Rigidbody::OnEnable() {
+    engine().physics.bodies.push_back(this);
+}
+
+void Rigidbody::OnDisable() {
+    std::erase(engine().physics.bodies, this);
+}
+
+void LinkedSegments::Start() {
+    ResetPoints();
+}
+
+void LinkedSegments::ResetPoints() {
+    points.assign(static_cast<size_t>(std::max(2, segmentCount + 1)), transform().position());
+    for (size_t i = 0; i < points.size(); ++i) {
+        points[i].y -= segmentLength * static_cast<float>(i);
+    }
+    previous = points;
+}
+
+void LinkedSegments::FixedUpdate() {
+    if (points.size() < 2) {
+        return;
+    }
+    const float dt = engine().time.fixedDeltaTime;
+    const glm::vec3 g = engine().physics.gravity;
+    for (size_t i = 1; i < points.size(); ++i) {
+        const glm::vec3 current = points[i];
+        points[i] += (points[i] - previous[i]) * (1.f - damping) + g * dt * dt;
+        previous[i] = current;
+    }
+    points[0] = transform().position();
+    previous[0] = points[0];
+    for (int iteration = 0; iteration < iterations; ++iteration) {
+        for (size_t i = 1; i < points.size(); ++i) {
+            const glm::vec3 delta = points[i] - points[i - 1];
+            const float length = glm::length(delta);
+            if (length < 1e-6f) {
+                continue;
+            }
+            const glm::vec3 correction = delta * ((length - segmentLength) / length);
+            if (i == 1) {
+                points[i] -= correction;
+            } else {
+                points[i - 1] += correction * 0.5f;
+                points[i] -= correction * 0.5f;
+            }
+        }
+    }
+}
+
+Physics::Physics() {
+    colliders.reserve(512);
+    bodies.reserve(64);
+    touching.reserve(256);
+    touchingBefore.reserve(256);
+}
+
+bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit) const {
+    bool found = false;
+    for (Collider* collider : colliders) {
+        if (!collider->IsAlive() || ((1 << collider->gameObject().layer) & layerMask) == 0) {
+            continue;
+        }
+        const float distance = collider->Intersect(ray);
+        if (distance >= 0.f && distance <= maxDistance && (!found || distance < hit.distance)) {
+            found = true;
+            hit = {collider, ray.origin + ray.direction * distance, distance};
+        }
+    }
+    return found;
+}
+
+bool Physics::Overlaps(const Collider& a, const Collider& b) {
+    const Bounds ba = a.bounds();
+    const Bounds bb = b.bounds();
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::abs(ba.center[axis] - bb.center[axis]) > ba.extents[axis] + bb.extents[axis]) {
+            return false;
+        }
+    }
+    // Refine with closest points: alternate between the shapes a few times, which converges
+    // for the convex shapes used here. Two boxes need nothing more than their bounds.
+    if (dynamic_cast<const BoxCollider*>(&a) != nullptr &&
+        dynamic_cast<const BoxCollider*>(&b) != nullptr) {
+        return true;
+    }
+    glm::vec3 p = bb.center;
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec3 onA = a.ClosestPoint(p);
+        const glm::vec3 onB = b.ClosestPoint(onA);
+        if (glm::length(onB - onA) < 1e-4f) {
+            return true;
+        }
+        p = onB;
+    }
+    return glm::length(b.ClosestPoint(a.ClosestPoint(p)) - a.ClosestPoint(p)) < 1e-3f;
+}
+
+void Physics::MoveBodies(float dt) {
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        Rigidbody& body = *bodies[i];
+        if (!body.IsAlive()) {
+            continue;
+        }
+        Transform& t = body.transform();
+        if (body.hasTarget) {
+            body.hasTarget = false;
+            t.SetPosition(body.target);
+            continue;
+        }
+        if (body.isKinematic) {
+            continue;
+        }
+        if (body.useGravity) {
+            body.velocity += gravity * dt;
+        }
+        body.velocity += body.pendingForce * dt;
+        body.pendingForce = glm::vec3(0.f);
+        body.velocity *= std::max(0.f, 1.f - body.drag * dt);
+        t.SetPosition(t.position() + body.velocity * dt);
+        ResolveAgainstSolids(body);
+    }
+}
+
+void Physics::ResolveAgainstSolids(Rigidbody& body) {
+    for (Collider* own : colliders) {
+        if (!own->IsAlive() || own->isTrigger || own->attachedRigidbody() != &body) {
+            continue;
+        }
+        for (Collider* solid : colliders) {
+            if (!solid->IsAlive() || solid->isTrigger || solid->attachedRigidbody() != nullptr ||
+                !Overlaps(*own, *solid)) {
+                continue;
+            }
+            // Push out along the axis of least overlap and stop motion into the solid.
+            const Bounds a = own->bounds();
+            const Bounds b = solid->bounds();
+            int axis = 0;
+            float depth = std::numeric_limits<float>::max();
+            for (int k = 0; k < 3; ++k) {
+                const float overlap =
+                    a.extents[k] + b.extents[k] - std::abs(a.center[k] - b.center[k]);
+                if (overlap < depth) {
+                    depth = overlap;
+                    axis = k;
+                }
+            }
+            const float sign = a.center[axis] >= b.center[axis] ? 1.f : -1.f;
+            glm::vec3 push{0.f};
+            push[axis] = sign * depth;
+            body.transform().SetPosition(body.transform().position() + push);
+            if (body.velocity[axis] * sign < 0.f) {
+                body.velocity[axis] = 0.f;
+            }
+        }
+    }
+}
+
+void Physics::Send(Collider& self, Collider& other, bool enter) {
+    // Trigger reports reach every component of the collider's object, enabled or not, and the
+    // components of the body it belongs to.
+    auto notify = [&](GameObject& object) {
+        for (size_t i = 0; i < object.ComponentCount() && object.IsAlive(); ++i) {
+            Component& component = object.ComponentAt(i);
+            if (!component.IsAlive()) {
+                continue;
+            }
+            if (enter) {
+                component.OnTriggerEnter(other);
+            } else {
+                component.OnTriggerExit(other);
+            }
+        }
+    };
+    GameObject& object = self.gameObject();
+    notify(object);
+    Rigidbody* body = self.attachedRigidbody();
+    if (body != nullptr && &body->gameObject() != &object && body->IsAlive()) {
+        notify(body->gameObject());
+    }
+}
+
+void Physics::ReportTriggers() {
+    std::swap(touching, touchingBefore);
+    touching.clear();
+    const size_t count = colliders.size();
+    for (size_t i = 0; i < count; ++i) {
+        for (size_t j = i + 1; j < count; ++j) {
+            Collider& a = *colliders[i];
+            Collider& b = *colliders[j];
+            if (!a.IsAlive() || !b.IsAlive() || !(a.isTrigger || b.isTrigger)) {
+                continue;
+            }
+            Rigidbody* bodyA = a.attachedRigidbody();
+            Rigidbody* bodyB = b.attachedRigidbody();
+            if ((bodyA == nullptr && bodyB == nullptr) || bodyA == bodyB || !Overlaps(a, b)) {
+                continue;
+            }
+            touching.push_back({Ref<Collider>(&a), Ref<Collider>(&b)});
+        }
+    }
+    // Reports can change the scene, so they run after the scan, each pair checked again.
+    for (size_t i = 0; i < touching.size(); ++i) {
+        const Pair pair = touching[i];
+        if (std::find(touchingBefore.begin(), touchingBefore.end(), pair) == touchingBefore.end() &&
+            pair.a && pair.b) {
+            Send(*pair.a, *pair.b, true);
+            if (pair.a && pair.b) {
+                Send(*pair.b, *pair.a, true);
+            }
+        }
+    }
+    for (size_t i = 0; i < touchingBefore.size(); ++i) {
+        const Pair pair = touchingBefore[i];
+        if (std::find(touching.begin(), touching.end(), pair) == touching.end() && pair.a &&
+            pair.b && pair.a->isActiveAndEnabled() && pair.b->isActiveAndEnabled()) {
+            Send(*pair.a, *pair.b, false);
+            if (pair.a && pair.b) {
+                Send(*pair.b, *pair.a, false);
+            }
+        }
+    }
+}
+
+void Physics::Step(float dt) {
+    MoveBodies(dt);
+    ReportTriggers();
+}
+
+}  // namespace sw

@@ -1,0 +1,160 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/component.hpp"
+
+namespace sw {
+
+class Rigidbody;
+
+// World-space extent of a collider.
+struct Bounds {
+    glm::vec3 center{0.f};
+    glm::vec3 extents{0.f};  // half size
+    glm::vec3 min() const { return center - extents; }
+    glm::vec3 max() const { return center + extents; }
+};
+
+struct Ray {
+    glm::vec3 origin{0.f};
+    glm::vec3 direction{0.f, 0.f, 1.f};  // unit length
+};
+
+struct RaycastHit {
+    class Collider* collider = nullptr;
+    glm::vec3 point{0.f};
+    float distance = 0.f;
+};
+
+// A collider takes part in the physics while it is enabled on an active object. A trigger only
+// reports enter and exit; a solid collider without a body stops falling bodies.
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+    glm::vec3 center{0.f};
+
+    Rigidbody* attachedRigidbody() const;
+    virtual Bounds bounds() const = 0;
+    // Distance along the ray to the surface, or a negative value when the ray misses.
+    virtual float Intersect(const Ray& ray) const = 0;
+    // The point of this collider nearest to p (p itself when inside).
+    virtual glm::vec3 ClosestPoint(const glm::vec3& p) const = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+class BoxCollider final : public ComponentOf<BoxCollider, Collider> {
+public:
+    glm::vec3 size{1.f};
+    Bounds bounds() const override;
+    float Intersect(const Ray& ray) const override;
+    glm::vec3 ClosestPoint(const glm::vec3& p) const override;
+};
+
+class SphereCollider final : public ComponentOf<SphereCollider, Collider> {
+public:
+    float radius = 0.5f;
+    Bounds bounds() const override;
+    float Intersect(const Ray& ray) const override;
+    glm::vec3 ClosestPoint(const glm::vec3& p) const override;
+    glm::vec3 WorldCenter() const;
+    float WorldRadius() const;
+};
+
+// Upright capsules along the local y axis.
+class CapsuleCollider final : public ComponentOf<CapsuleCollider, Collider> {
+public:
+    float radius = 0.5f;
+    float height = 2.f;
+    Bounds bounds() const override;
+    float Intersect(const Ray& ray) const override;
+    glm::vec3 ClosestPoint(const glm::vec3& p) const override;
+    // The segment between the centres of the two end spheres, and their radius, in world space.
+    void WorldSegment(glm::vec3& a, glm::vec3& b, float& worldRadius) const;
+};
+
+enum class ForceMode { Force, Impulse, VelocityChange, Acceleration };
+
+// Moves its object in the physics step: kinematic bodies by MovePosition, dynamic ones by their
+// velocity under gravity. A body's colliders (on its object or below) make it a moving body
+// for trigger reports.
+class Rigidbody final : public ComponentOf<Rigidbody> {
+public:
+    bool isKinematic = false;
+    bool useGravity = true;
+    float mass = 1.f;
+    float drag = 0.f;
+    float maxDepenetrationVelocity = 10.f;
+    glm::vec3 velocity{0.f};
+
+    // Applied in the next physics step.
+    void MovePosition(const glm::vec3& position);
+    void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class Physics;
+    bool hasTarget = false;
+    glm::vec3 target{0.f};
+    glm::vec3 pendingForce{0.f};
+};
+
+// A chain of point masses joined by fixed-length links, hanging from an anchor: enough for a
+// rope or a fuse that sways as its anchor moves. Stepped in the physics step.
+class LinkedSegments final : public ComponentOf<LinkedSegments> {
+public:
+    int segmentCount = 8;
+    float segmentLength = 0.1f;
+    float damping = 0.02f;
+    int iterations = 8;
+    // Points in world space, the first fixed to this object's position.
+    std::vector<glm::vec3> points;
+
+    void Start() override;
+    void FixedUpdate() override;
+    void ResetPoints();
+
+private:
+    std::vector<glm::vec3> previous;
+};
+
+class Physics {
+public:
+    Physics();
+
+    glm::vec3 gravity{0.f, -9.81f, 0.f};
+
+    // Nearest hit among enabled colliders whose layer is in layerMask (bit n = layer n).
+    bool Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit) const;
+    static bool Overlaps(const Collider& a, const Collider& b);
+
+    void Step(float dt);
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+
+    struct Pair {
+        Ref<Collider> a;
+        Ref<Collider> b;
+        bool operator==(const Pair& other) const { return a == other.a && b == other.b; }
+    };
+
+    void MoveBodies(float dt);
+    void ResolveAgainstSolids(Rigidbody& body);
+    void ReportTriggers();
+    static void Send(Collider& self, Collider& other, bool enter);
+
+    std::vector<Collider*> colliders;
+    std::vector<Rigidbody*> bodies;
+    std::vector<Pair> touching;
+    std::vector<Pair> touchingBefore;
+};
+
+}  // namespace sw

@@ -1,0 +1,166 @@
+#include "platform/transform.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "platform/game_object.hpp"
+
+namespace sw {
+
+namespace {
+
+float Wrap360(float degrees) {
+    float wrapped = std::fmod(degrees, 360.f);
+    if (wrapped < 0.f) {
+        wrapped += 360.f;
+    }
+    // fmod of a value just below 0 can round to exactly 360
+    return wrapped >= 360.f ? 0.f : wrapped;
+}
+
+}  // namespace
+
+glm::quat QuatFromEuler(const glm::vec3& degrees) {
+    const glm::vec3 r = glm::radians(degrees);
+    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
+
+glm::vec3 EulerFromQuat(const glm::quat& rotation) {
+    // The rotation matrix of y·x·z has -sin(x) in row 1, column 2 (glm indexes [column][row]).
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
+    const float sinX = std::clamp(-m[2][1], -1.f, 1.f);
+    float x = std::asin(sinX);
+    float y;
+    float z;
+    if (std::abs(sinX) < 0.99999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        // Looking straight up or down: y and z turn about the same axis, keep it all in y.
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.f;
+    }
+    return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+}
+
+Transform::Transform(const Transform& other)
+    : ComponentOf(other),
+      localPosition(other.localPosition),
+      localRotation(other.localRotation),
+      localScale(other.localScale) {}
+
+glm::vec3 Transform::position() const {
+    return parentTransform == nullptr ? localPosition
+                                      : parentTransform->TransformPoint(localPosition);
+}
+
+void Transform::SetPosition(const glm::vec3& world) {
+    localPosition =
+        parentTransform == nullptr ? world : parentTransform->InverseTransformPoint(world);
+}
+
+glm::quat Transform::rotation() const {
+    return parentTransform == nullptr ? localRotation : parentTransform->rotation() * localRotation;
+}
+
+void Transform::SetRotation(const glm::quat& world) {
+    localRotation = parentTransform == nullptr
+                        ? world
+                        : glm::normalize(glm::inverse(parentTransform->rotation()) * world);
+}
+
+glm::vec3 Transform::lossyScale() const {
+    return parentTransform == nullptr ? localScale : parentTransform->lossyScale() * localScale;
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+    glm::vec3 p = localPosition + localRotation * (localScale * local);
+    return parentTransform == nullptr ? p : parentTransform->TransformPoint(p);
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+    glm::vec3 p =
+        parentTransform == nullptr ? world : parentTransform->InverseTransformPoint(world);
+    glm::vec3 unrotated = glm::inverse(localRotation) * (p - localPosition);
+    // A zero scale axis has no inverse; treat it as collapsed rather than dividing by zero.
+    auto safeDivide = [](float v, float s) { return s == 0.f ? 0.f : v / s; };
+    return {safeDivide(unrotated.x, localScale.x), safeDivide(unrotated.y, localScale.y),
+            safeDivide(unrotated.z, localScale.z)};
+}
+
+void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
+    const glm::vec3 direction = worldTarget - position();
+    if (glm::length(direction) < 1e-6f) {
+        return;
+    }
+    SetRotation(glm::quatLookAtLH(glm::normalize(direction), worldUp));
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parentTransform || newParent == this ||
+        (newParent != nullptr && newParent->IsChildOf(*this))) {
+        return;
+    }
+    const glm::vec3 worldPosition = position();
+    const glm::quat worldRotation = rotation();
+    const glm::vec3 worldScale = lossyScale();
+    if (parentTransform != nullptr) {
+        auto& siblings = parentTransform->children;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    }
+    parentTransform = newParent;
+    if (newParent != nullptr) {
+        newParent->children.push_back(this);
+    }
+    if (worldPositionStays) {
+        SetPosition(worldPosition);
+        SetRotation(worldRotation);
+        const glm::vec3 parentScale =
+            newParent == nullptr ? glm::vec3(1.f) : newParent->lossyScale();
+        auto safeDivide = [](float v, float s) { return s == 0.f ? v : v / s; };
+        localScale = {safeDivide(worldScale.x, parentScale.x),
+                      safeDivide(worldScale.y, parentScale.y),
+                      safeDivide(worldScale.z, parentScale.z)};
+    }
+    gameObject().OnParentChanged();
+}
+
+int Transform::GetSiblingIndex() const {
+    if (parentTransform == nullptr) {
+        return 0;
+    }
+    const auto& siblings = parentTransform->children;
+    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t != nullptr; t = t->parentTransform) {
+        if (t == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Transform* Transform::Find(std::string_view childName) const {
+    for (Transform* child : children) {
+        if (child->gameObject().name == childName) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (t->parentTransform != nullptr) {
+        t = t->parentTransform;
+    }
+    return *t;
+}
+
+}  // namespace sw

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/component.hpp"
+
+namespace sw {
+
+// Rotations follow the engine convention the content is authored in: x right, y up, z forward,
+// Euler angles in degrees applied z first, then x, then y.
+glm::quat QuatFromEuler(const glm::vec3& degrees);
+// Euler angles in degrees, each in [0, 360).
+glm::vec3 EulerFromQuat(const glm::quat& rotation);
+
+// Position, rotation and scale of a game object relative to its parent. World values are
+// derived on demand by walking up the parents; scenes are small and shallow.
+class Transform final : public ComponentOf<Transform> {
+public:
+    Transform() = default;
+    Transform(const Transform& other);
+
+    glm::vec3 localPosition{0.f};
+    glm::quat localRotation{1.f, 0.f, 0.f, 0.f};
+    glm::vec3 localScale{1.f};
+
+    glm::vec3 position() const;
+    void SetPosition(const glm::vec3& world);
+    glm::quat rotation() const;
+    void SetRotation(const glm::quat& world);
+    glm::vec3 eulerAngles() const { return EulerFromQuat(rotation()); }
+    void SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
+    glm::vec3 localEulerAngles() const { return EulerFromQuat(localRotation); }
+    void SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = QuatFromEuler(degrees); }
+    glm::vec3 lossyScale() const;
+
+    glm::vec3 forward() const { return rotation() * glm::vec3(0.f, 0.f, 1.f); }
+    glm::vec3 right() const { return rotation() * glm::vec3(1.f, 0.f, 0.f); }
+    glm::vec3 up() const { return rotation() * glm::vec3(0.f, 1.f, 0.f); }
+
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 TransformDirection(const glm::vec3& local) const { return rotation() * local; }
+    void Translate(const glm::vec3& worldOffset) { SetPosition(position() + worldOffset); }
+    void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = {0.f, 1.f, 0.f});
+
+    Transform* parent() const { return parentTransform; }
+    // With worldPositionStays the object keeps its world pose; otherwise its local values stay
+    // and its world pose moves with the new parent.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(children.size()); }
+    Transform* GetChild(int index) const { return children.at(index); }
+    int GetSiblingIndex() const;
+    bool IsChildOf(const Transform& ancestor) const;
+    Transform* Find(std::string_view childName) const;
+    Transform& root();
+
+private:
+    friend class Engine;
+    Transform* parentTransform = nullptr;
+    std::vector<Transform*> children;
+};
+
+}  // namespace sw

@@ -1,0 +1,60 @@
+#include "flow/game_manager.hpp"
+
+#include "platform/engine.hpp"
+#include "platform/singleton.hpp"
+
+namespace sw {
+
+namespace {
+
+constexpr const char* kLevelKey = "levelCount";
+
+}  // namespace
+
+Ref<GameManager> GameManager::instance;
+
+GameManager& GameManager::Instance() {
+    return InstanceOrCreate(instance, "GameManager");
+}
+
+void GameManager::Awake() {
+    // A doomed duplicate still goes on with the rest of its creation step.
+    if (RegisterInstance(instance, *this)) {
+        engine().DontDestroyOnLoad(gameObject());
+    }
+    engine().targetFrameRate = 60;
+    if (!engine().prefs.HasKey(kLevelKey)) {
+        engine().prefs.SetInt(kLevelKey, 1);
+    }
+    GetCurrentLevel();
+    LoadCurrentLevel();
+}
+
+void GameManager::Update() {
+    if (load) {
+        engine().prefs.SetInt(kLevelKey, currentLevel);
+        LoadCurrentLevel();
+        load = false;
+    }
+}
+
+void GameManager::GetCurrentLevel() {
+    currentLevel = engine().prefs.GetInt(kLevelKey, 1);
+}
+
+void GameManager::LoadCurrentLevel() {
+    Engine& e = engine();
+    const int sceneCount = e.sceneCount();
+    // Past the built scenes, any but the first two and the last is drawn.
+    e.LoadScene(currentLevel < sceneCount ? currentLevel : e.random.Range(2, sceneCount - 1));
+}
+
+std::span<const Component::Method> GameManager::Methods() const {
+    static const Method methods[] = {
+        SW_METHOD(GameManager, GetCurrentLevel),
+        SW_METHOD(GameManager, LoadCurrentLevel),
+    };
+    return methods;
+}
+
+}  // namespace sw

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/component.hpp"
+
+namespace sw {
+
+// Loads the level scene that matches the stored level number. It survives scene loads, and
+// each creation of one loads a level, so it belongs in a scene it does not load itself.
+class GameManager final : public ComponentOf<GameManager> {
+public:
+    static Ref<GameManager> instance;
+    static GameManager& Instance();
+
+    int currentLevel = 0;
+    bool load = false;
+    bool tutorialActive = false;
+
+    void Awake() override;
+    void Update() override;
+
+    void GetCurrentLevel();
+    void LoadCurrentLevel();
+
+    std::span<const Method> Methods() const override;
+};
+
+}  // namespace sw

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "flow/game_settings.hpp"
+#include "platform/component.hpp"
+#include "track/spawn_data.hpp"
+
+namespace sw {
+
+// The one component that survives scene loads: it hands out the settings asset and keeps the
+// retry memory of the level being played. It lives in memory only; a restart forgets it.
+class Settings final : public ComponentOf<Settings> {
+public:
+    GameSettings _settings;
+
+    static GameSettings* s;
+    static Ref<Settings> instance;
+    static Settings& Instance();
+
+    SpawnData previousSpawnData;
+    bool shouldLoadPreviousSetup = false;
+    int attemptNum = 1;
+    bool didShowMainMenu = false;
+
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+}  // namespace sw

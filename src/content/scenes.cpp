@@ -1,6 +1,7 @@
 #include "content/scenes.hpp"
 
 #include "content/game_settings_asset.hpp"
+#include "content/runner_rig.hpp"
 #include "content/track_templates.hpp"
 #include "flow/debug_ui.hpp"
 #include "flow/level_manager.hpp"
@@ -56,6 +57,7 @@ void BuildGameplay(Engine& engine) {
     LevelManager& levelManager =
         engine.CreateGameObject("LevelManager").AddComponent<LevelManager>();
     AddSpawner(engine, levelManager);
+    BuildRunnerRig(engine);
     engine.CreateGameObject("TutorialManager").AddComponent<TutorialManager>();
     GameObject& canvas = engine.CreateGameObject("Canvas");
     AddDebugPanel(engine, canvas.transform());

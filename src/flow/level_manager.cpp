@@ -6,6 +6,7 @@
 #include "flow/settings.hpp"
 #include "platform/engine.hpp"
 #include "platform/singleton.hpp"
+#include "runner/camera_follow.hpp"
 #include "track/spawner.hpp"
 
 namespace sw {
@@ -56,6 +57,7 @@ void LevelManager::Awake() {
     _gameLost.Subscribe(*this, [this] { GameLost(); });
     _gameWon.Subscribe(*this, [this] { GameWon(); });
     _gameDraw.Subscribe(*this, [this] { GameDraw(); });
+    cameraFollow = engine().FindObjectOfType<CameraFollow>();
 }
 
 void LevelManager::Start() {

@@ -8,6 +8,7 @@
 
 namespace sw {
 
+class CameraFollow;
 class Spawner;
 class TutorialManager;
 
@@ -37,6 +38,7 @@ public:
 
     Ref<TutorialManager> tutorialManager;
     Ref<Spawner> spawner;
+    Ref<CameraFollow> cameraFollow;
     int currentLevel = 1;
     LevelState state = LevelState::Intro;
     int noOfGates = 1;

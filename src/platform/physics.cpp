@@ -346,6 +346,16 @@ void Physics::MoveBodies(float dt) {
 }
 
 void Physics::ResolveAgainstSolids(Rigidbody& body) {
+    bool hasOwnCollider = false;
+    for (Collider* own : colliders) {
+        hasOwnCollider = hasOwnCollider ||
+                         (own->IsAlive() && !own->isTrigger && own->attachedRigidbody() == &body);
+    }
+    if (!hasOwnCollider) {
+        // A body without a solid collider of its own still comes to rest on top of solids.
+        ResolvePointAgainstSolids(body);
+        return;
+    }
     for (Collider* own : colliders) {
         if (!own->IsAlive() || own->isTrigger || own->attachedRigidbody() != &body) {
             continue;
@@ -375,6 +385,23 @@ void Physics::ResolveAgainstSolids(Rigidbody& body) {
             if (body.velocity[axis] * sign < 0.f) {
                 body.velocity[axis] = 0.f;
             }
+        }
+    }
+}
+
+void Physics::ResolvePointAgainstSolids(Rigidbody& body) {
+    Transform& t = body.transform();
+    for (Collider* solid : colliders) {
+        if (!solid->IsAlive() || solid->isTrigger || solid->attachedRigidbody() != nullptr) {
+            continue;
+        }
+        const glm::vec3 p = t.position();
+        const Bounds b = solid->bounds();
+        const glm::vec3 lo = b.min();
+        const glm::vec3 hi = b.max();
+        if (p.x >= lo.x && p.x <= hi.x && p.z >= lo.z && p.z <= hi.z && p.y < hi.y && p.y > lo.y) {
+            t.SetPosition({p.x, hi.y, p.z});
+            body.velocity.y = std::max(0.f, body.velocity.y);
         }
     }
 }

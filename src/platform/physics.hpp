@@ -148,6 +148,7 @@ private:
 
     void MoveBodies(float dt);
     void ResolveAgainstSolids(Rigidbody& body);
+    void ResolvePointAgainstSolids(Rigidbody& body);
     void ReportTriggers();
     static void Send(Collider& self, Collider& other, bool enter);
 

@@ -58,6 +58,8 @@ private:
 
 // Waits this many seconds of game time (frozen while the time scale is 0).
 struct WaitForSeconds {
+    // Spelled out: older compilers cannot build an aggregate from parentheses.
+    explicit WaitForSeconds(float seconds) : seconds(seconds) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {

@@ -32,7 +32,7 @@ bool RoutineMayRun(const Ref<Component>& owner) {
 Scheduler::Scheduler() {
     calls.reserve(256);
     routines.reserve(128);
-    startedWhileRunning.reserve(32);
+    starting.reserve(32);
 }
 
 Scheduler::~Scheduler() {
@@ -59,67 +59,79 @@ bool Scheduler::IsInvoking(const Component& target, std::string_view method) con
     });
 }
 
-bool Scheduler::Resume(Running& running, double now, int64_t frame) {
-    running.handle.resume();
-    if (running.handle.done()) {
-        return false;
-    }
+bool Scheduler::Step(Routine::Handle handle) {
+    handle.resume();
+    return !handle.done();
+}
+
+void Scheduler::BeginWait(Running& running, double now, int64_t frame) {
     const auto& promise = running.handle.promise();
+    running.waitedFrom = now;
     running.resumeTime = promise.waitFrame ? now : now + promise.waitSeconds;
     running.resumeFrame = frame + 1;
-    return true;
+}
+
+bool Scheduler::Ready(const Running& running, double now, int64_t frame) {
+    // Every wait needs the game clock to move, so a time scale of 0 holds a one-frame wait too.
+    return frame >= running.resumeFrame && now > running.waitedFrom &&
+           now + 1e-9 >= running.resumeTime;
 }
 
 void Scheduler::StartRoutine(Component& owner, Routine routine, double now, int64_t frame) {
-    Running started{Ref<Component>(&owner), routine.Release(), now, frame};
-    if (!started.handle) {
+    const Routine::Handle handle = routine.Release();
+    if (!handle) {
         return;
     }
-    if (!Resume(started, now, frame)) {
-        started.handle.destroy();
-        return;
+    const size_t slot = starting.size();
+    starting.push_back({Ref<Component>(&owner), handle, now, now, frame});
+    const bool waits = Step(handle);
+    // Routines started by this step sit after `slot`, so the index still holds.
+    if (waits && starting[slot].owner) {
+        BeginWait(starting[slot], now, frame);
+    } else {
+        handle.destroy();
+        starting.erase(starting.begin() + static_cast<std::ptrdiff_t>(slot));
     }
-    (running ? startedWhileRunning : routines).push_back(started);
+    // Outside Run, the outermost start hands its routines over; Run does it for its own.
+    if (!running && slot == 0) {
+        routines.insert(routines.end(), starting.begin(), starting.end());
+        starting.clear();
+    }
 }
 
 void Scheduler::StopRoutines(const Component& owner) {
+    // A routine that is executing (a first step, or any routine while Run resumes them) cannot
+    // be destroyed under itself: it is only disowned here and dropped once its step returns.
+    auto disown = [&](std::vector<Running>& list) {
+        for (Running& r : list) {
+            if (r.owner.Get() == &owner) {
+                r.owner.Reset();
+            }
+        }
+    };
+    disown(starting);
     if (running) {
-        // A routine may stop itself: it cannot be destroyed while it executes, so it is only
-        // disowned here and dropped by Run when its turn comes.
-        for (Running& r : routines) {
-            if (r.owner.Get() == &owner) {
-                r.owner.Reset();
-            }
-        }
-        for (Running& r : startedWhileRunning) {
-            if (r.owner.Get() == &owner) {
-                r.owner.Reset();
-            }
-        }
+        disown(routines);
         return;
     }
-    auto stop = [&](std::vector<Running>& list) {
-        std::erase_if(list, [&](Running& r) {
-            if (r.owner.Get() != &owner) {
-                return false;
-            }
-            r.handle.destroy();
-            return true;
-        });
-    };
-    stop(routines);
-    stop(startedWhileRunning);
+    std::erase_if(routines, [&](Running& r) {
+        if (r.owner.Get() != &owner) {
+            return false;
+        }
+        r.handle.destroy();
+        return true;
+    });
 }
 
 void Scheduler::StopAll() {
     for (Running& r : routines) {
         r.handle.destroy();
     }
-    for (Running& r : startedWhileRunning) {
+    for (Running& r : starting) {
         r.handle.destroy();
     }
     routines.clear();
-    startedWhileRunning.clear();
+    starting.clear();
     calls.clear();
 }
 
@@ -147,22 +159,24 @@ void Scheduler::Run(double now, int64_t frame) {
     }
 
     for (size_t i = 0; i < routines.size();) {
-        Running& r = routines[i];
-        const bool waiting = r.resumeFrame > frame || r.resumeTime > now + 1e-9;
-        if (!RoutineMayRun(r.owner)) {
-            r.handle.destroy();
-            routines.erase(routines.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
+        const Routine::Handle handle = routines[i].handle;
+        bool stays = RoutineMayRun(routines[i].owner);
+        if (stays && Ready(routines[i], now, frame)) {
+            // The step may have stopped its own routine.
+            stays = Step(handle) && routines[i].owner;
+            if (stays) {
+                BeginWait(routines[i], now, frame);
+            }
         }
-        if (!waiting && !Resume(r, now, frame)) {
-            routines[i].handle.destroy();
+        if (!stays) {
+            handle.destroy();
             routines.erase(routines.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
         ++i;
     }
-    routines.insert(routines.end(), startedWhileRunning.begin(), startedWhileRunning.end());
-    startedWhileRunning.clear();
+    routines.insert(routines.end(), starting.begin(), starting.end());
+    starting.clear();
     running = false;
 }
 

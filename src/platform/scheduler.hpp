@@ -51,16 +51,22 @@ private:
     struct Running {
         Ref<Component> owner;
         Routine::Handle handle;
+        double waitedFrom;  // the game time its current wait began
         double resumeTime;
         int64_t resumeFrame;
     };
 
-    // Advances one routine to its next wait; false when it has finished.
-    static bool Resume(Running& running, double now, int64_t frame);
+    // Runs a routine to its next wait; false once it has finished. It takes the handle, not a
+    // record: the step may start routines, which can move the records.
+    static bool Step(Routine::Handle handle);
+    static void BeginWait(Running& running, double now, int64_t frame);
+    static bool Ready(const Running& running, double now, int64_t frame);
 
     std::vector<Call> calls;
     std::vector<Running> routines;
-    std::vector<Running> startedWhileRunning;
+    // Routines in their first step, and those started while Run works: a step may stop them
+    // (StopRoutines), so they are listed at once, and they join `routines` when Run ends.
+    std::vector<Running> starting;
     uint64_t nextOrder = 0;
     bool running = false;
 };

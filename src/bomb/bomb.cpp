@@ -1,0 +1,180 @@
+#include "bomb/bomb.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "bomb/text_feedback.hpp"
+#include "flow/level_manager.hpp"
+#include "flow/settings.hpp"
+#include "platform/engine.hpp"
+#include "platform/extension_methods.hpp"
+#include "runner/player_movement.hpp"
+
+namespace sw {
+
+namespace {
+
+constexpr int kMaxWires = 7;
+constexpr float kMinimumStartTime = 10.f;
+constexpr float kExplodeDelaySeconds = 1.15f;
+
+}  // namespace
+
+const char* BombStateName(Bomb::State state) {
+    switch (state) {
+        case Bomb::State::Idle:
+            return "Idle";
+        case Bomb::State::Countdown:
+            return "Countdown";
+        case Bomb::State::WillExplode:
+            return "WillExplode";
+        case Bomb::State::Exploded:
+            return "Exploded";
+        case Bomb::State::Defused:
+            return "Defused";
+    }
+    return "Idle";
+}
+
+int Bomb::remainingIntTime() const {
+    return static_cast<int>(std::floor(remainingTime));
+}
+
+int Bomb::noOfWires() const {
+    return std::min(LevelManager::Instance().noOfWires, kMaxWires);
+}
+
+int Bomb::noOfDifferentWires() const {
+    return std::min(LevelManager::Instance().noOfDifferentWires,
+                    static_cast<int>(Settings::s->colors.size()));
+}
+
+void Bomb::Start() {
+    playerMovement = gameObject().GetComponentInParent<PlayerMovement>();
+    LevelManager& level = LevelManager::Instance();
+    remainingTime = std::max(level.countdownStartTime, kMinimumStartTime);
+    UpdateTime();
+    level.BombDefusedEvent.Subscribe(*this, [this] { OnBombDefused(); });
+    level.GameStartedEvent.Subscribe(*this, [this] { OnGameStarted(); });
+    level.LevelEndEnteredEvent().Subscribe(*this, [this] { OnLevelEndEntered(); });
+    level.GameLostEvent().Subscribe(*this, [this] { OnGameLost(); });
+}
+
+void Bomb::Update() {
+    if (state == State::Countdown) {
+        UpdateTime();
+    }
+}
+
+void Bomb::UpdateTime() {
+    // Faster than the clock while much time is left: 4 shown seconds a second at 25 s,
+    // 0.86 at 0 s. Not clamped, so above 25 s it runs faster still.
+    const float rate = ExtensionMethods::Remap(remainingTime, 0.f, 25.f, 0.93f, 2.f);
+    remainingTime -= rate * rate * engine().time.deltaTime;
+    UpdateDisplay(remainingTime);
+    if (remainingTime < 0.f) {
+        SetState(State::WillExplode);
+    }
+}
+
+void Bomb::UpdateDisplay(float seconds) {
+    if (!timeTextMesh) {
+        return;
+    }
+    // Whole seconds, rounded half away from zero; a moment below zero shows "0", not "-0".
+    const long long shown = std::llround(seconds);
+    char text[24];
+    std::snprintf(text, sizeof text, "%lld", shown == 0 ? 0LL : shown);
+    timeTextMesh->SetText(text);
+}
+
+void Bomb::AddTime(float additionalTime) {
+    if (additionalTime <= 0.f && isDefused()) {
+        return;
+    }
+    remainingTime = std::max(0.f, remainingTime + additionalTime);
+    GiveFeedback(additionalTime);
+    UpdateDisplay(remainingTime);
+}
+
+void Bomb::GiveFeedback(float additionalTime) {
+    if (!textFeedback || !playerMovement) {
+        return;
+    }
+    Engine& e = engine();
+    const glm::vec3 at = transform().position() + glm::vec3(1.f, 0.f, 1.f);
+    GameObject& clone = e.Instantiate(*textFeedback, at, glm::quat(1, 0, 0, 0));
+    clone.transform().SetParent(&playerMovement->transform(), true);
+    if (auto* feedback = clone.GetComponentInChildren<TextFeedback>()) {
+        // The amount the pickup added, signed, in whole seconds.
+        feedback->SetText(std::round(additionalTime));
+    }
+}
+
+void Bomb::SetState(State newState) {
+    if (newState == state) {
+        return;
+    }
+    engine().log.Record("bomb", {{"state", BombStateName(newState)}, {"remaining", remainingTime}});
+    if (newState == State::Defused) {
+        ActivateConfetti();
+        if (LevelManager::Instance().state != LevelManager::LevelState::Playing) {
+            Drop();
+        }
+    }
+    if (newState == State::WillExplode) {
+        // Raised while the old state is still stored.
+        LevelManager::Instance().BombWillExplodeEvent.Raise();
+        Invoke("Explode", kExplodeDelaySeconds);
+        if (remainingTime > 0.5f) {
+            remainingTime = 0.1f;
+        }
+    }
+    state = newState;
+}
+
+void Bomb::Explode() {
+    Engine& e = engine();
+    e.log.Record("explosion");
+    if (explosionParticles) {
+        GameObject& blast =
+            e.Instantiate(*explosionParticles, transform().position(), glm::quat(1, 0, 0, 0));
+        blast.transform().localScale = glm::vec3(2.f);
+    }
+    LevelManager::Instance().LoseGame();
+}
+
+void Bomb::Drop() {
+    if (isDropped) {
+        return;
+    }
+    gameObject().AddComponent<Rigidbody>();
+    transform().SetParent(nullptr, true);
+    isDropped = true;
+}
+
+void Bomb::ActivateConfetti() {
+    for (const Ref<GameObject>& effect : confetti) {
+        if (effect) {
+            effect->SetActive(true);
+        }
+    }
+}
+
+void Bomb::OnLevelEndEntered() {
+    if (isDefused()) {
+        Drop();
+    }
+}
+
+void Bomb::OnGameLost() {
+    gameObject().SetActive(false);
+}
+
+std::span<const Component::Method> Bomb::Methods() const {
+    static const Method methods[] = {SW_METHOD(Bomb, Explode)};
+    return methods;
+}
+
+}  // namespace sw

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/component.hpp"
+#include "platform/text_mesh.hpp"
+
+namespace sw {
+
+class PlayerMovement;
+
+// The bomb the runner carries: its countdown, its state, the time pickups add, and the
+// explosion, which is the only way a level is lost.
+class Bomb final : public ComponentOf<Bomb> {
+public:
+    enum class State { Idle = 0, Countdown = 1, WillExplode = 2, Exploded = 3, Defused = 4 };
+
+    State state = State::Idle;
+    float remainingTime = 25.f;
+    Ref<TextMesh> timeTextMesh;
+    Ref<GameObject> textFeedback;
+    Ref<GameObject> explosionParticles;
+    Ref<PlayerMovement> playerMovement;
+    std::vector<Ref<GameObject>> confetti;
+    bool isDropped = false;
+
+    bool isDefused() const { return state == State::Defused; }
+    int remainingIntTime() const;
+    int noOfWires() const;
+    int noOfDifferentWires() const;
+
+    void Start() override;
+    void Update() override;
+
+    void AddTime(float additionalTime);
+    void SetState(State newState);
+    void Explode();
+
+    std::span<const Method> Methods() const override;
+
+private:
+    void UpdateTime();
+    void UpdateDisplay(float seconds);
+    void GiveFeedback(float additionalTime);
+    void Drop();
+    void ActivateConfetti();
+    void OnGameStarted() { SetState(State::Countdown); }
+    void OnLevelEndEntered();
+    void OnBombDefused() { SetState(State::Defused); }
+    void OnGameLost();
+};
+
+const char* BombStateName(Bomb::State state);
+
+}  // namespace sw

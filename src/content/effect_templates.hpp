@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/engine.hpp"
+
+namespace sw::content {
+
+// Templates of short-lived effects, kept across scene loads like the track templates.
+struct EffectTemplates {
+    Ref<GameObject> timeFeedback;
+    Ref<GameObject> explosion;
+};
+
+const EffectTemplates& GetEffectTemplates(Engine& engine);
+
+}  // namespace sw::content

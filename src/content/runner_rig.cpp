@@ -1,0 +1,113 @@
+#include "content/runner_rig.hpp"
+
+#include "bomb/bomb.hpp"
+#include "content/effect_templates.hpp"
+#include "content/track_templates.hpp"
+#include "platform/animator.hpp"
+#include "platform/camera.hpp"
+#include "platform/camera_shake.hpp"
+#include "platform/particle_system.hpp"
+#include "platform/physics.hpp"
+#include "platform/text_mesh.hpp"
+#include "runner/camera_follow.hpp"
+#include "runner/player_movement.hpp"
+
+namespace sw::content {
+
+namespace {
+
+// The camera looks down at the runner from behind and above.
+constexpr float kCameraPitch = 25.f;
+constexpr glm::vec3 kFollowOffset{0.f, 6.f, -8.f};
+constexpr glm::vec3 kLevelEndOffset{0.f, 4.5f, -6.5f};
+constexpr float kFollowSpeed = 30.f;
+constexpr float kTrackLength = 600.f;
+
+void BuildGround(Engine& engine) {
+    GameObject& ground = engine.CreateGameObject("Track");
+    auto& box = ground.AddComponent<BoxCollider>();
+    box.size = {2.f * kTrackHalfWidth + 1.f, 1.f, kTrackLength};
+    box.center = {0.f, -0.5f, kTrackLength * 0.5f - 20.f};
+}
+
+void AddConfetti(Engine& engine, Bomb& bomb) {
+    const glm::vec4 colors[] = {{1.f, 0.3f, 0.5f, 1.f}, {0.3f, 0.8f, 1.f, 1.f}};
+    for (int side = 0; side < 2; ++side) {
+        GameObject& effect = engine.CreateGameObject("Confetti", &bomb.transform());
+        effect.transform().localPosition = {side == 0 ? -0.4f : 0.4f, 0.4f, 0.f};
+        ParticleSystem& particles = effect.AddComponent<ParticleSystem>();
+        particles.burstCount = 40;
+        particles.startSpeed = 4.f;
+        particles.startLifetime = 1.5f;
+        particles.startColor = colors[side];
+        effect.SetActive(false);
+        bomb.confetti.emplace_back(&effect);
+    }
+}
+
+Transform& BuildBomb(Engine& engine, Transform& runner) {
+    GameObject& object = engine.CreateGameObject("Bomb", &runner);
+    object.transform().localPosition = {0.f, 1.3f, 0.45f};
+    Bomb& bomb = object.AddComponent<Bomb>();
+    const EffectTemplates& effects = GetEffectTemplates(engine);
+    bomb.textFeedback = effects.timeFeedback;
+    bomb.explosionParticles = effects.explosion;
+
+    GameObject& timer = engine.CreateGameObject("Timer", &object.transform());
+    timer.transform().localPosition = {0.f, 0.45f, 0.f};
+    TextMesh& text = timer.AddComponent<TextMesh>();
+    text.fontSize = 0.5f;
+    bomb.timeTextMesh = &text;
+    AddConfetti(engine, bomb);
+    return object.transform();
+}
+
+Transform& BuildRunner(Engine& engine) {
+    GameObject& runner = engine.CreateGameObject("Player");
+    runner.tag = "Player";
+    Rigidbody& body = runner.AddComponent<Rigidbody>();
+    body.isKinematic = true;
+    body.useGravity = false;
+    CapsuleCollider& collider = runner.AddComponent<CapsuleCollider>();
+    collider.radius = 0.4f;
+    collider.height = 1.8f;
+    collider.center = {0.f, 0.9f, 0.f};
+    PlayerMovement& movement = runner.AddComponent<PlayerMovement>();
+    movement.movementSpeed = kRunSpeed;
+    movement.dragspeed = kDragSpeed;
+    movement.dragIncrementSpeed = kDragIncrementSpeed;
+
+    GameObject& model = engine.CreateGameObject("Model", &runner.transform());
+    model.AddComponent<Animator>();
+    BuildBomb(engine, runner.transform());
+    return runner.transform();
+}
+
+void BuildCamera(Engine& engine, Transform& runner) {
+    GameObject& object = engine.CreateGameObject("Main Camera");
+    object.tag = "MainCamera";
+    object.transform().SetLocalEulerAngles({kCameraPitch, 0.f, 0.f});
+    Camera& camera = object.AddComponent<Camera>();
+    camera.fieldOfView = 60.f;
+    object.AddComponent<CameraShake>();
+    CameraFollow& follow = object.AddComponent<CameraFollow>();
+    follow.offset = kFollowOffset;
+    follow.levelEndOffset = kLevelEndOffset;
+    follow.followSpeed = kFollowSpeed;
+    follow.player = &runner;
+    // Start where following would put it, so the first frames show the runner framed.
+    const glm::vec3 up = object.transform().up();
+    glm::vec3 start = runner.position() + kFollowOffset.y * up;
+    start.z = runner.position().z + kFollowOffset.z;
+    object.transform().SetPosition(start);
+}
+
+}  // namespace
+
+void BuildRunnerRig(Engine& engine) {
+    BuildGround(engine);
+    Transform& runner = BuildRunner(engine);
+    BuildCamera(engine, runner);
+}
+
+}  // namespace sw::content

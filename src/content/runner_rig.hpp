@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/engine.hpp"
+
+namespace sw::content {
+
+// Steering and speed, chosen so that a swipe across half the screen crosses the whole track,
+// whatever the screen's size: "Mouse X" is resolution independent (about 108 for a swipe
+// across the full width), and the runner covers the track's width in about a quarter second.
+constexpr float kRunSpeed = 10.f;
+constexpr float kDragSpeed = 0.11f;
+constexpr float kDragIncrementSpeed = 25.f;
+
+// The runner with its model and the bomb it carries, the ground it runs on, and the main
+// camera that follows it.
+void BuildRunnerRig(Engine& engine);
+
+}  // namespace sw::content

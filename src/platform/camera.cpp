@@ -1,0 +1,38 @@
+#include "platform/camera.hpp"
+
+#include <cmath>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "platform/engine.hpp"
+
+namespace sw {
+
+Camera* Camera::main() {
+    static std::vector<Camera*> cameras;
+    cameras.clear();
+    Engine::Current().FindObjectsOfType(cameras);
+    for (Camera* camera : cameras) {
+        if (camera->enabled() && camera->gameObject().CompareTag("MainCamera")) {
+            return camera;
+        }
+    }
+    return nullptr;
+}
+
+Ray Camera::ScreenPointToRay(const glm::vec2& pixel) const {
+    const Input& input = engine().input;
+    const float width = static_cast<float>(input.screenWidth());
+    const float height = static_cast<float>(input.screenHeight());
+    const float halfHeight = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float halfWidth = halfHeight * width / height;
+    const float ndcX = pixel.x / width * 2.f - 1.f;
+    const float ndcY = pixel.y / height * 2.f - 1.f;
+    const glm::vec3 local{ndcX * halfWidth, ndcY * halfHeight, 1.f};
+    const Transform& t = transform();
+    return {t.position(), glm::normalize(t.TransformDirection(local))};
+}
+
+}  // namespace sw

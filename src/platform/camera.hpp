@@ -1,0 +1,24 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "platform/component.hpp"
+#include "platform/physics.hpp"
+
+namespace sw {
+
+// A perspective camera. The renderer draws from the main camera: the first enabled camera on
+// an object tagged "MainCamera".
+class Camera final : public ComponentOf<Camera> {
+public:
+    float fieldOfView = 60.f;  // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.f;
+
+    static Camera* main();
+
+    // The ray from the camera through a screen point (pixels, origin bottom-left).
+    Ray ScreenPointToRay(const glm::vec2& pixel) const;
+};
+
+}  // namespace sw

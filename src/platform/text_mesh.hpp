@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include <glm/vec4.hpp>
+
+#include "platform/component.hpp"
+
+namespace sw {
+
+// Text drawn in the world (or on the screen canvas when its object sits under one). The text
+// lives in a fixed buffer, so changing it every frame never allocates.
+class TextMesh final : public ComponentOf<TextMesh> {
+public:
+    static constexpr size_t kCapacity = 63;
+
+    glm::vec4 color{1.f};
+    float fontSize = 1.f;
+
+    void SetText(std::string_view value);
+    std::string_view text() const { return {buffer.data(), length}; }
+
+private:
+    std::array<char, kCapacity + 1> buffer{};
+    size_t length = 0;
+};
+
+}  // namespace sw

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "bomb/text_feedback.hpp"
+#include "bomb/wire.hpp"
 #include "flow/level_manager.hpp"
 #include "flow/settings.hpp"
 #include "platform/engine.hpp"
@@ -18,6 +19,10 @@ namespace {
 constexpr int kMaxWires = 7;
 constexpr float kMinimumStartTime = 10.f;
 constexpr float kExplodeDelaySeconds = 1.15f;
+// Wire slots outward from the middle, alternating right and left.
+constexpr int kWirePositions[] = {0, 1, -1, 2, -2, 3, -3, 4, -4, 5, -5};
+constexpr float kWireSpan = 0.092f;
+constexpr float kWireTilt = 45.f;
 
 }  // namespace
 
@@ -52,6 +57,7 @@ int Bomb::noOfDifferentWires() const {
 
 void Bomb::Start() {
     playerMovement = gameObject().GetComponentInParent<PlayerMovement>();
+    GenerateWires();
     LevelManager& level = LevelManager::Instance();
     remainingTime = std::max(level.countdownStartTime, kMinimumStartTime);
     UpdateTime();
@@ -59,6 +65,55 @@ void Bomb::Start() {
     level.GameStartedEvent.Subscribe(*this, [this] { OnGameStarted(); });
     level.LevelEndEnteredEvent().Subscribe(*this, [this] { OnLevelEndEntered(); });
     level.GameLostEvent().Subscribe(*this, [this] { OnGameLost(); });
+}
+
+void Bomb::GenerateWires() {
+    if (!wireTemplate || !wireTransform1) {
+        return;
+    }
+    const int n = noOfWires();
+    std::vector<ColorInfo>& colors = Settings::s->colors;
+    // The asset outlives the level, so the order flips at every level load.
+    std::reverse(colors.begin(), colors.end());
+    std::vector<ColorInfo> palette(colors.begin(),
+                                   colors.begin() + std::max(0, noOfDifferentWires()));
+    const float spacing = kWireSpan / static_cast<float>(n + 1);
+    EventLog::Fields drawn = EventLog::Fields::array();
+    for (int i = 0; i < n; ++i) {
+        if (palette.empty()) {
+            engine().log.Log("Bomb: no wire colour to draw from; the bomb has fewer wires");
+            break;
+        }
+        GameObject& clone = engine().Instantiate(*wireTemplate, wireTransform1.Get());
+        clone.transform().localPosition = {spacing * static_cast<float>(kWirePositions[i]), 0.f,
+                                           0.f};
+        clone.transform().localRotation = QuatFromEuler({kWireTilt, 0.f, 0.f});
+        Random& random = engine().random;
+        int drawnIndex = random.Range(0, static_cast<int>(palette.size()));
+        ColorInfo entry = palette[static_cast<size_t>(drawnIndex)];
+        if (entry.type == WireType::black && i == 0) {
+            // The middle wire is never black: draw it again from every other colour, and let
+            // black back in, at the end, for the wires after it.
+            const ColorInfo black = entry;
+            palette.assign(colors.begin(), colors.end());
+            std::erase_if(palette, [](const ColorInfo& c) { return c.type == WireType::black; });
+            if (palette.empty()) {
+                engine().log.Log("Bomb: the colour table has no colour but black");
+                engine().Destroy(clone);
+                break;
+            }
+            entry = palette[static_cast<size_t>(random.Range(0, static_cast<int>(palette.size())))];
+            palette.push_back(black);
+        } else if (entry.type == WireType::black) {
+            // At most one black wire.
+            palette.erase(palette.begin() + drawnIndex);
+        }
+        if (auto* wire = clone.GetComponent<Wire>()) {
+            wire->Init(entry);
+        }
+        drawn.push_back(WireTypeName(entry.type));
+    }
+    engine().log.Record("wires", {{"colors", drawn}});
 }
 
 void Bomb::Update() {

@@ -20,8 +20,10 @@ public:
     Ref<TextMesh> timeTextMesh;
     Ref<GameObject> textFeedback;
     Ref<GameObject> explosionParticles;
+    Ref<GameObject> wireTemplate;
     Ref<PlayerMovement> playerMovement;
     std::vector<Ref<GameObject>> confetti;
+    Ref<Transform> wireTransform1;
     bool isDropped = false;
 
     bool isDefused() const { return state == State::Defused; }
@@ -39,6 +41,7 @@ public:
     std::span<const Method> Methods() const override;
 
 private:
+    void GenerateWires();
     void UpdateTime();
     void UpdateDisplay(float seconds);
     void GiveFeedback(float additionalTime);

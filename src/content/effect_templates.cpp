@@ -27,17 +27,26 @@ GameObject& MakeTimeFeedback(Engine& engine) {
     return root;
 }
 
-GameObject& MakeExplosion(Engine& engine) {
-    GameObject& root = engine.CreateTemplate("Explosion");
+struct Burst {
+    int count;
+    float lifetime;
+    float speed;
+    float size;
+    float gravity;
+    glm::vec4 color;
+};
+
+GameObject& MakeBurst(Engine& engine, const char* name, const Burst& burst) {
+    GameObject& root = engine.CreateTemplate(name);
     engine.DontDestroyOnLoad(root);
-    ParticleSystem& blast = root.AddComponent<ParticleSystem>();
-    blast.burstCount = 80;
-    blast.duration = 0.2f;
-    blast.startLifetime = 1.1f;
-    blast.startSpeed = 7.f;
-    blast.startSize = 0.35f;
-    blast.gravity = 2.f;
-    blast.startColor = {1.f, 0.55f, 0.1f, 1.f};
+    ParticleSystem& particles = root.AddComponent<ParticleSystem>();
+    particles.burstCount = burst.count;
+    particles.duration = 0.1f;
+    particles.startLifetime = burst.lifetime;
+    particles.startSpeed = burst.speed;
+    particles.startSize = burst.size;
+    particles.gravity = burst.gravity;
+    particles.startColor = burst.color;
     return root;
 }
 
@@ -47,7 +56,12 @@ const EffectTemplates& GetEffectTemplates(Engine& engine) {
     static EffectTemplates templates;
     if (!templates.timeFeedback) {
         templates.timeFeedback = &MakeTimeFeedback(engine);
-        templates.explosion = &MakeExplosion(engine);
+        templates.explosion =
+            &MakeBurst(engine, "Explosion", {80, 1.1f, 7.f, 0.35f, 2.f, {1.f, 0.55f, 0.1f, 1.f}});
+        templates.sparks =
+            &MakeBurst(engine, "Sparks", {24, 0.35f, 2.5f, 0.04f, 6.f, {1.f, 0.9f, 0.5f, 1.f}});
+        // Tinted with the cut wire's colour when it plays.
+        templates.burst = &MakeBurst(engine, "Burst", {16, 0.5f, 1.2f, 0.08f, 1.f, glm::vec4(1.f)});
     }
     return templates;
 }

@@ -8,6 +8,8 @@ namespace sw::content {
 struct EffectTemplates {
     Ref<GameObject> timeFeedback;
     Ref<GameObject> explosion;
+    Ref<GameObject> sparks;
+    Ref<GameObject> burst;
 };
 
 const EffectTemplates& GetEffectTemplates(Engine& engine);

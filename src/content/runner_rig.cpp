@@ -1,11 +1,15 @@
 #include "content/runner_rig.hpp"
 
 #include "bomb/bomb.hpp"
+#include "bomb/bomb_light.hpp"
+#include "bomb/diffuser.hpp"
+#include "content/bomb_templates.hpp"
 #include "content/effect_templates.hpp"
 #include "content/track_templates.hpp"
 #include "platform/animator.hpp"
 #include "platform/camera.hpp"
 #include "platform/camera_shake.hpp"
+#include "platform/mesh_renderer.hpp"
 #include "platform/particle_system.hpp"
 #include "platform/physics.hpp"
 #include "platform/text_mesh.hpp"
@@ -45,13 +49,40 @@ void AddConfetti(Engine& engine, Bomb& bomb) {
     }
 }
 
+// Three lamps along the top of the bomb, green from the start.
+void AddBombLights(Engine& engine, Transform& bomb, Diffuser& diffuser) {
+    for (int i = 0; i < 3; ++i) {
+        GameObject& lamp = engine.CreateGameObject("BombLight", &bomb);
+        lamp.transform().localPosition = {-0.2f + 0.2f * static_cast<float>(i), 0.32f, -0.15f};
+        lamp.transform().localScale = glm::vec3(0.08f);
+        lamp.AddComponent<MeshRenderer>().mesh = "sphere";
+        engine.CreateGameObject("Glow", &lamp.transform()).AddComponent<Light>();
+        GameObject& cross = engine.CreateGameObject("Cross", &lamp.transform());
+        cross.transform().localPosition = {0.f, 0.f, -0.6f};
+        cross.AddComponent<SpriteRenderer>().sprite = "cross";
+        diffuser.bombLights.emplace_back(&lamp.AddComponent<BombLight>());
+    }
+}
+
 Transform& BuildBomb(Engine& engine, Transform& runner) {
     GameObject& object = engine.CreateGameObject("Bomb", &runner);
     object.transform().localPosition = {0.f, 1.3f, 0.45f};
+    MeshRenderer& body = object.AddComponent<MeshRenderer>();
+    body.mesh = "bomb";
+    body.material().color = {0.2f, 0.2f, 0.23f, 1.f};
     Bomb& bomb = object.AddComponent<Bomb>();
+    Diffuser& diffuser = object.AddComponent<Diffuser>();
     const EffectTemplates& effects = GetEffectTemplates(engine);
     bomb.textFeedback = effects.timeFeedback;
     bomb.explosionParticles = effects.explosion;
+    bomb.wireTemplate = GetWireTemplate(engine);
+
+    // The wires hang across the side of the bomb that faces the camera.
+    GameObject& anchor = engine.CreateGameObject("Wires", &object.transform());
+    anchor.transform().localPosition = {0.f, 0.f, -0.32f};
+    anchor.transform().localScale = glm::vec3(kWireAnchorScale);
+    bomb.wireTransform1 = &anchor.transform();
+    AddBombLights(engine, object.transform(), diffuser);
 
     GameObject& timer = engine.CreateGameObject("Timer", &object.transform());
     timer.transform().localPosition = {0.f, 0.45f, 0.f};

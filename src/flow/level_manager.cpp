@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "bomb/diffuser.hpp"
 #include "flow/settings.hpp"
 #include "platform/engine.hpp"
 #include "platform/singleton.hpp"
@@ -57,6 +58,7 @@ void LevelManager::Awake() {
     _gameLost.Subscribe(*this, [this] { GameLost(); });
     _gameWon.Subscribe(*this, [this] { GameWon(); });
     _gameDraw.Subscribe(*this, [this] { GameDraw(); });
+    diffuser = engine().FindObjectOfType<Diffuser>();
     cameraFollow = engine().FindObjectOfType<CameraFollow>();
 }
 

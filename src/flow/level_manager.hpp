@@ -9,6 +9,7 @@
 namespace sw {
 
 class CameraFollow;
+class Diffuser;
 class Spawner;
 class TutorialManager;
 
@@ -46,6 +47,7 @@ public:
     int noOfDifferentWires = 1;
     float countdownStartTime = 25.f;
     std::vector<ColorRequirement> requirements;
+    Ref<Diffuser> diffuser;
     Ref<GameObject> confettiShower;
 
     LevelEvent GameStartedEvent{"GameStartedEvent"};

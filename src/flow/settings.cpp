@@ -22,8 +22,9 @@ void Settings::Awake() {
     }
 }
 
-void Settings::OnDestroy() {
-    // The asset lives in this component; nobody may read it once the component is gone.
+Settings::~Settings() {
+    // The asset lives in this component; nobody may read it once the component is gone. Here
+    // rather than in OnDestroy: a dying engine frees its objects without running their hooks.
     if (s == &_settings) {
         s = nullptr;
     }

@@ -21,8 +21,11 @@ public:
     int attemptNum = 1;
     bool didShowMainMenu = false;
 
+    Settings() = default;
+    Settings(const Settings&) = default;
+    ~Settings() override;
+
     void Awake() override;
-    void OnDestroy() override;
 };
 
 }  // namespace sw

@@ -67,6 +67,10 @@ public:
 
     virtual std::unique_ptr<Component> Clone() const = 0;
 
+    // Among the components that start in the same pass, lower orders start first; a component
+    // that looks at its children's choices when it starts gives itself a higher order.
+    virtual int StartOrder() const { return 0; }
+
 private:
     friend class Engine;
     friend class GameObject;

@@ -18,6 +18,7 @@ Engine::Engine(uint64_t seed, PrefsStorage& prefsStorage)
     currentEngine = this;
     objects.reserve(1024);
     startQueue.reserve(256);
+    startPass.reserve(256);
     destroyQueue.reserve(128);
     componentDestroyQueue.reserve(32);
     prefs.Load();
@@ -339,19 +340,28 @@ void Engine::SwitchScene() {
 }
 
 void Engine::RunStarts() {
-    // By index: a Start may create objects whose Start also runs before the first update.
-    for (size_t i = 0; i < startQueue.size(); ++i) {
-        Component* component = startQueue[i].Get();
-        if (component == nullptr || component->started) {
-            continue;
+    // In passes: whatever a Start creates starts in a later pass of the same frame, still
+    // before the first update. Within a pass, by start order, then by the order of waking.
+    while (!startQueue.empty()) {
+        startPass.swap(startQueue);
+        std::stable_sort(startPass.begin(), startPass.end(), [](const auto& a, const auto& b) {
+            const Component* ca = a.Get();
+            const Component* cb = b.Get();
+            return (ca ? ca->StartOrder() : 0) < (cb ? cb->StartOrder() : 0);
+        });
+        for (const Ref<Component>& queued : startPass) {
+            Component* component = queued.Get();
+            if (component == nullptr || component->started) {
+                continue;
+            }
+            component->queuedForStart = false;
+            if (component->isActiveAndEnabled()) {
+                component->started = true;
+                component->Start();
+            }
         }
-        component->queuedForStart = false;
-        if (component->isActiveAndEnabled()) {
-            component->started = true;
-            component->Start();
-        }
+        startPass.clear();
     }
-    startQueue.clear();
 }
 
 template <typename Hook>

@@ -144,6 +144,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Ref<Component>> startQueue;
+    std::vector<Ref<Component>> startPass;
     std::vector<Ref<GameObject>> batchObjects;
     // Raw pointers: the objects already read as destroyed, but their memory stays until the
     // end of the frame, when these lists are emptied.

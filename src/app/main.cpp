@@ -1,8 +1,55 @@
 #include <cstdio>
+#include <memory>
+#include <optional>
 
+#include "app/autoplayer.hpp"
+#include "app/level_watcher.hpp"
 #include "app/options.hpp"
 #include "backend/headless/headless_runner.hpp"
 #include "content/scenes.hpp"
+#if SNIPWIRE_DESKTOP
+#include "backend/desktop/desktop_runner.hpp"
+#endif
+
+namespace {
+
+std::unique_ptr<sw::Autoplayer> MakePlayer(const sw::Options& options) {
+    if (options.autoplay == sw::Options::Autoplay::Off) {
+        return nullptr;
+    }
+    return std::make_unique<sw::Autoplayer>(options.autoplay == sw::Options::Autoplay::Lose);
+}
+
+void PrintSummary(const sw::LevelWatcher& watcher, const sw::RunSummary& summary) {
+    std::fprintf(stderr, "snipwire: %d of %d levels won in %.1f s of game time (seed %llu)\n",
+                 watcher.won, watcher.ended, summary.gameSeconds,
+                 static_cast<unsigned long long>(summary.seed));
+}
+
+// In a window when there is a display; without one (or without the desktop backend) the game
+// is the built-in player, headless, told in a summary.
+std::optional<int> RunInWindow(const sw::Options& options) {
+#if SNIPWIRE_DESKTOP
+    const std::unique_ptr<sw::Autoplayer> player = MakePlayer(options);
+    sw::LevelWatcher watcher(options.levels, true);
+    const std::optional<sw::RunSummary> summary = sw::RunWindowed(
+        options, sw::content::BuildList(), sw::content::FirstScene(), player.get(), &watcher);
+    if (summary) {
+        if (summary->exitCode == 0) {
+            PrintSummary(watcher, *summary);
+        }
+        return summary->exitCode;
+    }
+#else
+    std::fputs("snipwire: built without a window\n", stderr);
+#endif
+    if (options.window || !options.screenshots.empty()) {
+        return 1;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const sw::ParsedOptions parsed = sw::ParseOptions(argc, argv);
@@ -14,13 +61,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", parsed.message.c_str());
         return parsed.exitCode;
     }
-    const sw::Options& options = parsed.options;
-    const sw::RunSummary summary =
-        sw::RunHeadless(options, sw::content::BuildList(), sw::content::FirstScene());
-    if (summary.exitCode == 0 && !options.headless) {
-        std::fprintf(stderr, "snipwire: played %lld frames, %.1f s of game time (seed %llu)\n",
-                     static_cast<long long>(summary.frames), summary.gameSeconds,
-                     static_cast<unsigned long long>(summary.seed));
+    sw::Options options = parsed.options;
+    const bool demo = !options.headless;
+    if (demo) {
+        if (const std::optional<int> exitCode = RunInWindow(options)) {
+            return *exitCode;
+        }
+        if (options.autoplay == sw::Options::Autoplay::Off && options.inputPath.empty()) {
+            options.autoplay = sw::Options::Autoplay::Win;
+        }
+    }
+    const std::unique_ptr<sw::Autoplayer> player = MakePlayer(options);
+    sw::LevelWatcher watcher(options.levels, demo);
+    const sw::RunSummary summary = sw::RunHeadless(
+        options, sw::content::BuildList(), sw::content::FirstScene(), player.get(), &watcher);
+    if (summary.exitCode == 0 && demo) {
+        PrintSummary(watcher, summary);
     }
     return summary.exitCode;
 }

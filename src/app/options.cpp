@@ -15,6 +15,7 @@ namespace {
 constexpr int kMaxFps = 1000;
 constexpr int kMaxScreenSide = 16384;
 constexpr double kMaxSeconds = 1e6;
+constexpr int kMaxLevels = 1000000;
 
 // Values arrive as text and are checked here, so that a bad, missing or repeated one gets a
 // message in the game's words rather than CLI11's.
@@ -23,6 +24,9 @@ struct RawValues {
     std::string fps;
     std::string screen;
     std::string seconds;
+    std::string autoplay;
+    std::string levels;
+    std::vector<std::string> screenshots;
 };
 
 // from_chars takes no sign for unsigned types, no leading spaces and ignores the locale.
@@ -47,6 +51,20 @@ bool ParseScreen(std::string_view text, int& width, int& height) {
     return cross != std::string_view::npos &&
            ParseIntIn(text.substr(0, cross), 1, kMaxScreenSide, width) &&
            ParseIntIn(text.substr(cross + 1), 1, kMaxScreenSide, height);
+}
+
+// "T:PATH": a game time from 0 on, and a path; the path may hold colons of its own.
+bool ParseScreenshot(std::string_view text, ScreenshotRequest& out) {
+    const size_t colon = text.find(':');
+    if (colon == std::string_view::npos || colon + 1 == text.size()) {
+        return false;
+    }
+    double time = 0.0;
+    if (!ParseWhole(text.substr(0, colon), time) || !(time >= 0.0 && time <= kMaxSeconds)) {
+        return false;
+    }
+    out = {time, std::string(text.substr(colon + 1))};
+    return true;
 }
 
 bool ParseSeconds(std::string_view text, double& out) {
@@ -89,6 +107,17 @@ void AddOptions(CLI::App& app, Options& options, RawValues& raw) {
              "Game seconds to run before stopping (default 120)");
     AddValue(app, "--events", options.eventsPath, "PATH|-",
              "Write the event log as JSON lines to PATH, or to stdout with -");
+    AddValue(app, "--autoplay", raw.autoplay, "[lose]",
+             "Let the built-in player play (to win, or to lose with 'lose')");
+    AddValue(app, "--levels", raw.levels, "N",
+             "Stop once N levels have ended and the next one has loaded");
+    app.add_flag("--window", options.window,
+                 "Play in a window, and fail rather than fall back to headless without a display");
+    app.add_option("--screenshot", raw.screenshots,
+                   "Write the frame drawn at game time T to a PNG (in a window; repeatable)")
+        ->type_name("T:PATH")
+        ->expected(0, 1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 }
 
 std::string CheckGiven(const CLI::App& app) {
@@ -96,11 +125,18 @@ std::string CheckGiven(const CLI::App& app) {
         if (option->get_items_expected_max() == 0 || option->count() == 0) {
             continue;
         }
-        if (option->count() > 1) {
+        const bool repeatable = option->get_name() == "--screenshot";
+        if (option->count() > 1 && !repeatable) {
             return "error: " + option->get_name() + ": given more than once";
         }
-        if (option->results().front().empty()) {
-            return "error: " + option->get_name() + ": missing value";
+        // The only option whose value may be left out.
+        if (option->get_name() == "--autoplay") {
+            continue;
+        }
+        for (const std::string& value : option->results()) {
+            if (value.empty()) {
+                return "error: " + option->get_name() + ": missing value";
+            }
         }
     }
     return {};
@@ -127,6 +163,31 @@ std::string CheckValues(const CLI::App& app, const RawValues& raw, Options& opti
     }
     if (app.count("--seconds") > 0 && !ParseSeconds(raw.seconds, options.seconds)) {
         return BadValue("--seconds", "a number above 0 and at most 1000000", raw.seconds);
+    }
+    if (app.count("--autoplay") > 0) {
+        const auto& given = app.get_option("--autoplay")->results();
+        const std::string mode = given.empty() ? std::string() : given.front();
+        if (!mode.empty() && mode != "lose") {
+            return BadValue("--autoplay", "nothing or 'lose'", mode);
+        }
+        options.autoplay = mode.empty() ? Options::Autoplay::Win : Options::Autoplay::Lose;
+    }
+    if (app.count("--levels") > 0 && !ParseIntIn(raw.levels, 1, kMaxLevels, options.levels)) {
+        return BadValue("--levels", "a whole number from 1 to 1000000", raw.levels);
+    }
+    if (options.autoplay != Options::Autoplay::Off && !options.inputPath.empty()) {
+        return "error: --autoplay: cannot be combined with --input";
+    }
+    for (const std::string& text : raw.screenshots) {
+        ScreenshotRequest request;
+        if (!ParseScreenshot(text, request)) {
+            return BadValue("--screenshot", "TIME:PATH with a time of 0 or more seconds", text);
+        }
+        options.screenshots.push_back(request);
+    }
+    if (options.headless && (options.window || !options.screenshots.empty())) {
+        return options.window ? "error: --window: cannot be combined with --headless"
+                              : "error: --screenshot: needs a window, not --headless";
     }
     return {};
 }

@@ -3,8 +3,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sw {
+
+// Write the frame drawn at game time `time` (seconds) to a PNG at `path`.
+struct ScreenshotRequest {
+    double time = 0.0;
+    std::string path;
+};
 
 // What one run of the game was asked to do. Empty strings mean "not given".
 struct Options {
@@ -17,6 +24,11 @@ struct Options {
     std::string inputPath;
     double seconds = 120.0;
     std::string eventsPath;  // "-" is stdout
+    enum class Autoplay { Off, Win, Lose };
+    Autoplay autoplay = Autoplay::Off;
+    int levels = 0;       // stop once this many levels have ended; 0 for no limit
+    bool window = false;  // a window or nothing: no headless fallback without a display
+    std::vector<ScreenshotRequest> screenshots;
 };
 
 struct ParsedOptions {

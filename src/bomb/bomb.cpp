@@ -137,10 +137,9 @@ void Bomb::UpdateDisplay(float seconds) {
     if (!timeTextMesh) {
         return;
     }
-    // Whole seconds, rounded half away from zero; a moment below zero shows "0", not "-0".
-    const long long shown = std::llround(seconds);
+    // Whole seconds, rounded half away from zero; as an integer a moment below zero shows "0".
     char text[24];
-    std::snprintf(text, sizeof text, "%lld", shown == 0 ? 0LL : shown);
+    std::snprintf(text, sizeof text, "%lld", std::llround(seconds));
     timeTextMesh->SetText(text);
 }
 

@@ -8,6 +8,10 @@
 namespace sw {
 
 void TextFeedback::SetText(float value) {
+    // A small penalty rounds to -0, which is shown as "0" like any other nothing.
+    if (value == 0.f) {
+        value = 0.f;
+    }
     char text[32];
     // %g: the shortest general form, so whole amounts show without a decimal point.
     std::snprintf(text, sizeof text, value > 0.f ? "+%g" : "%g", static_cast<double>(value));

@@ -85,7 +85,9 @@ void Wire::SwingHalf(GameObject& half, MeshRenderer& renderer, const glm::vec3& 
 void Wire::ExecuteCutSequence() {
     Random& random = engine().random;
     const float x = random.Range(0.5f * bottomMaxXRot, bottomMaxXRot);
-    const float z = random.Range(bottomMinZRot, bottomMaxZRot);
+    // The tilt is authored from 0 down to -15°, but Range wants its ends in order.
+    const float z = random.Range(std::min(bottomMinZRot, bottomMaxZRot),
+                                 std::max(bottomMinZRot, bottomMaxZRot));
     const glm::vec4 faded = FadedWireColor(info.color);
     if (bottomWire && bottomRenderer) {
         SwingHalf(*bottomWire, *bottomRenderer, {x, 90.f, z}, faded);

@@ -5,6 +5,7 @@
 #include "bomb/diffuser.hpp"
 #include "content/bomb_templates.hpp"
 #include "content/effect_templates.hpp"
+#include "content/hud.hpp"
 #include "content/track_templates.hpp"
 #include "platform/animator.hpp"
 #include "platform/camera.hpp"
@@ -89,6 +90,7 @@ Transform& BuildBomb(Engine& engine, Transform& runner) {
     TextMesh& text = timer.AddComponent<TextMesh>();
     text.fontSize = 0.5f;
     bomb.timeTextMesh = &text;
+    AddTimerBlinker(engine, timer);
     AddConfetti(engine, bomb);
     return object.transform();
 }
@@ -107,6 +109,7 @@ Transform& BuildRunner(Engine& engine) {
     movement.movementSpeed = kRunSpeed;
     movement.dragspeed = kDragSpeed;
     movement.dragIncrementSpeed = kDragIncrementSpeed;
+    AddCollector(runner);
 
     GameObject& model = engine.CreateGameObject("Model", &runner.transform());
     model.AddComponent<Animator>();

@@ -1,7 +1,9 @@
 #include "content/scenes.hpp"
 
 #include "content/game_settings_asset.hpp"
+#include "content/hud.hpp"
 #include "content/runner_rig.hpp"
+#include "content/screens.hpp"
 #include "content/track_templates.hpp"
 #include "flow/debug_ui.hpp"
 #include "flow/level_manager.hpp"
@@ -60,7 +62,9 @@ void BuildGameplay(Engine& engine) {
     BuildRunnerRig(engine);
     engine.CreateGameObject("TutorialManager").AddComponent<TutorialManager>();
     GameObject& canvas = engine.CreateGameObject("Canvas");
+    BuildHud(engine, canvas.transform());
     AddDebugPanel(engine, canvas.transform());
+    BuildScreens(engine, canvas, levelManager);
 }
 
 }  // namespace

@@ -2,8 +2,13 @@
 
 #include "platform/mesh_renderer.hpp"
 #include "platform/physics.hpp"
+#include "platform/text_mesh.hpp"
+#include "track/collectible.hpp"
+#include "track/collectible_set.hpp"
 #include "track/gate.hpp"
 #include "track/gate_trio.hpp"
+#include "track/level_end_controller.hpp"
+#include "track/pool.hpp"
 
 namespace sw::content {
 
@@ -62,17 +67,53 @@ GameObject& MakeGateRow(Engine& engine) {
     return row;
 }
 
-// A small grid of time pickups.
+// The pickup grid: three lanes 1.5 apart leave every pickup reachable on its own (the runner
+// touches a pickup only closer than 0.85) and the track's edges free to dodge a full row;
+// two rows 3 apart are 0.3 s of running, ample for the steering to switch lanes, and leave
+// 7 units of clear track before the next item. At 0.55 a set holds 3.3 pickups on average
+// and is empty about once in 120 sets.
+constexpr int kPickupRows = 2;
+constexpr int kPickupColumns = 3;
+constexpr float kPickupRowSeparation = 3.f;
+constexpr float kPickupColumnSeparation = 1.5f;
+constexpr float kPickupChance = 0.55f;
+constexpr float kPickupRadius = 0.45f;
+// Pickups float at the runner's waist, the label above them.
+constexpr float kPickupHeight = 0.7f;
+
+// A time pickup drawing its value when placed: a sphere trigger, a model coloured by the
+// value's sign and a label showing it. Its origin stays on the ground so the set's grid
+// stands on the track.
+GameObject& MakePickup(Engine& engine) {
+    GameObject& pickup = Template(engine, "Collectible");
+    pickup.tag = "Collectible";
+    auto& sphere = pickup.AddComponent<SphereCollider>();
+    sphere.isTrigger = true;
+    sphere.radius = kPickupRadius;
+    sphere.center = {0.f, kPickupHeight, 0.f};
+    Collectible& collectible = pickup.AddComponent<Collectible>();
+    collectible.isRandom = true;
+    Transform& t = pickup.transform();
+    GameObject& model = AddPart(engine, t, "Model", "pickup", {0.f, kPickupHeight, 0.f},
+                                glm::vec3(2.f * kPickupRadius));
+    collectible.modelMeshRenderers = {model.GetComponent<MeshRenderer>()};
+    GameObject& label = engine.CreateGameObject("Label", &t);
+    label.transform().localPosition = {0.f, kPickupHeight + 0.75f, 0.f};
+    TextMesh& text = label.AddComponent<TextMesh>();
+    text.fontSize = 0.6f;
+    collectible.timeValueText3D = &text;
+    return pickup;
+}
+
 GameObject& MakeCollectibleSet(Engine& engine) {
     GameObject& set = Template(engine, "CollectibleSet");
-    for (int i = 0; i < 3; ++i) {
-        GameObject& pickup = engine.CreateGameObject("Collectible", &set.transform());
-        pickup.tag = "Collectible";
-        pickup.transform().localPosition = {-1.5f + 1.5f * static_cast<float>(i), 0.6f, 0.f};
-        auto& sphere = pickup.AddComponent<SphereCollider>();
-        sphere.isTrigger = true;
-        sphere.radius = 0.45f;
-    }
+    CollectibleSet& grid = set.AddComponent<CollectibleSet>();
+    grid.collectibleTemplate = &MakePickup(engine);
+    grid.noOfRows = kPickupRows;
+    grid.noOfColumns = kPickupColumns;
+    grid.likelinessToSpawn = kPickupChance;
+    grid.rowSeperation = kPickupRowSeparation;
+    grid.columnSeperation = kPickupColumnSeparation;
     return set;
 }
 
@@ -81,12 +122,26 @@ GameObject& MakeObstacle(Engine& engine) {
     GameObject& obstacle = Template(engine, "Obstacle");
     GameObject& puddle = engine.CreateGameObject("Puddle", &obstacle.transform());
     AddTrigger(puddle, {3.f, 0.2f, 3.f}, {0.f, 0.1f, 0.f});
+    puddle.AddComponent<Pool>();
+    AddPart(engine, puddle.transform(), "Water", "puddle", {0.f, 0.01f, 0.f}, {3.f, 0.02f, 3.f});
     return obstacle;
 }
 
+// The finish arch across the whole track, with a sign above it. The sign keeps scale 1: it
+// grows back to that after showing "Finish".
 GameObject& MakeLevelEnd(Engine& engine) {
     GameObject& end = Template(engine, "LevelEnd");
     AddTrigger(end, {2.f * kTrackHalfWidth + 2.f, 3.f, 1.f}, {0.f, 1.5f, 0.f});
+    LevelEndController& controller = end.AddComponent<LevelEndController>();
+    Transform& t = end.transform();
+    AddPart(engine, t, "FinishArch", "level_end", {0.f, 0.f, 0.f},
+            {2.f * kTrackHalfWidth + 1.f, 3.5f, 0.4f});
+    GameObject& sign = AddPart(engine, t, "Sign", "sign", {0.f, 4.3f, 0.f}, glm::vec3(1.f));
+    TextMesh& text = sign.AddComponent<TextMesh>();
+    text.fontSize = 0.7f;
+    // What the player has to do when arriving with wires left; "Finish" once defused.
+    text.SetText("Cut the wires!");
+    controller.levelEndText = &sign.transform();
     return end;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "platform/engine.hpp"
@@ -33,6 +34,21 @@ Ray Camera::ScreenPointToRay(const glm::vec2& pixel) const {
     const glm::vec3 local{ndcX * halfWidth, ndcY * halfHeight, 1.f};
     const Transform& t = transform();
     return {t.position(), glm::normalize(t.TransformDirection(local))};
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+    const Input& input = engine().input;
+    const float width = static_cast<float>(input.screenWidth());
+    const float height = static_cast<float>(input.screenHeight());
+    const glm::vec3 local = glm::inverse(transform().rotation()) * (world - transform().position());
+    if (std::abs(local.z) < 1e-6f) {
+        return {width * 0.5f, height * 0.5f, 0.f};
+    }
+    const float halfHeight = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float halfWidth = halfHeight * width / height;
+    const float ndcX = local.x / (local.z * halfWidth);
+    const float ndcY = local.y / (local.z * halfHeight);
+    return {(ndcX + 1.f) * 0.5f * width, (ndcY + 1.f) * 0.5f * height, local.z};
 }
 
 }  // namespace sw

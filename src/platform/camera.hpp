@@ -19,6 +19,9 @@ public:
 
     // The ray from the camera through a screen point (pixels, origin bottom-left).
     Ray ScreenPointToRay(const glm::vec2& pixel) const;
+    // Pixels from the bottom-left, and z the distance in front of the camera (negative when
+    // the point is behind it).
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
 };
 
 }  // namespace sw

@@ -21,6 +21,7 @@ Engine::Engine(uint64_t seed, PrefsStorage& prefsStorage)
     startPass.reserve(256);
     destroyQueue.reserve(128);
     componentDestroyQueue.reserve(32);
+    audio.log = &log;
     prefs.Load();
 }
 
@@ -60,6 +61,16 @@ Engine::BuildBatch::~BuildBatch() {
     }
 }
 
+Engine::HookScope::HookScope(Engine& engine) : engine(engine) {
+    ++engine.hookDepth;
+}
+
+Engine::HookScope::~HookScope() {
+    if (--engine.hookDepth == 0 && !engine.inFrame) {
+        engine.FinishPending();
+    }
+}
+
 GameObject& Engine::NewObject(std::string_view name, Transform* parent, bool asTemplate) {
     auto owned = std::make_unique<GameObject>(*this);
     GameObject& object = *owned;
@@ -96,6 +107,7 @@ void Engine::Wake(GameObject& object) {
     if (!object.IsAlive() || object.isTemplate() || !object.activeInHierarchy()) {
         return;
     }
+    HookScope hooks(*this);
     // By index: Awake may add components to this object.
     for (size_t i = 0; i < object.components.size() && object.IsAlive(); ++i) {
         Component& component = *object.components[i];
@@ -106,13 +118,16 @@ void Engine::Wake(GameObject& object) {
             component.awoken = true;
             component.Awake();
         }
-        if (component.enabledSelf && !component.enabledState && object.activeInHierarchy()) {
+        // Awake may have destroyed or deactivated its own object.
+        if (component.IsAlive() && component.enabledSelf && !component.enabledState &&
+            object.activeInHierarchy()) {
             EnableComponent(component);
         }
     }
 }
 
 void Engine::WakeTree(GameObject& object) {
+    HookScope hooks(*this);
     Wake(object);
     for (int i = 0; i < object.transform().childCount(); ++i) {
         GameObject& child = object.transform().GetChild(i)->gameObject();
@@ -122,9 +137,24 @@ void Engine::WakeTree(GameObject& object) {
     }
 }
 
+// During a build the tree wakes with the rest of the build, at its end.
+void Engine::ActivateTree(GameObject& object) {
+    if (batchDepth == 0) {
+        WakeTree(object);
+        return;
+    }
+    batchObjects.push_back(Ref<GameObject>(&object));
+    for (int i = 0; i < object.transform().childCount(); ++i) {
+        ActivateTree(object.transform().GetChild(i)->gameObject());
+    }
+}
+
 void Engine::SleepTree(GameObject& object) {
+    HookScope hooks(*this);
     for (size_t i = 0; i < object.components.size(); ++i) {
         DisableComponent(*object.components[i]);
+        // Routines end with their object's activity, even if it comes back before they run.
+        scheduler.StopRoutines(*object.components[i]);
     }
     for (int i = 0; i < object.transform().childCount(); ++i) {
         GameObject& child = object.transform().GetChild(i)->gameObject();
@@ -135,6 +165,7 @@ void Engine::SleepTree(GameObject& object) {
 }
 
 void Engine::EnableComponent(Component& component) {
+    HookScope hooks(*this);
     component.enabledState = true;
     component.OnEnable();
     if (!component.started && !component.queuedForStart) {
@@ -145,6 +176,7 @@ void Engine::EnableComponent(Component& component) {
 
 void Engine::DisableComponent(Component& component) {
     if (component.enabledState) {
+        HookScope hooks(*this);
         component.enabledState = false;
         component.OnDisable();
     }
@@ -223,7 +255,7 @@ void Engine::Destroy(GameObject& object) {
     }
     object.MarkTreeDestroyed();
     destroyQueue.push_back(&object);
-    if (!inFrame) {
+    if (FinishesNow()) {
         FinishDestroys();
     }
 }
@@ -234,7 +266,7 @@ void Engine::Destroy(Component& component) {
     }
     component.MarkDestroyed();
     componentDestroyQueue.push_back(&component);
-    if (!inFrame) {
+    if (FinishesNow()) {
         FinishDestroys();
     }
 }
@@ -244,10 +276,10 @@ void Engine::DestroyImmediate(GameObject& object) {
         return;
     }
     object.MarkTreeDestroyed();
+    // Queued as well, so that its memory goes with the next round of destroys.
+    destroyQueue.push_back(&object);
+    HookScope hooks(*this);
     ReleaseObject(object);
-    if (!inFrame) {
-        FinishDestroys();
-    }
 }
 
 void Engine::DontDestroyOnLoad(GameObject& object) {
@@ -279,7 +311,31 @@ void Engine::ReleaseObject(GameObject& object) {
     }
 }
 
+void Engine::FinishPending() {
+    if (!destroyQueue.empty() || !componentDestroyQueue.empty()) {
+        FinishDestroys();
+    }
+    if (pendingScene >= 0) {
+        SwitchScene();
+    }
+}
+
 void Engine::FinishDestroys() {
+    {
+        // Until both queues stay empty: an OnDestroy hook may destroy more of either kind.
+        HookScope hooks(*this);
+        while (!componentDestroyQueue.empty() || !destroyQueue.empty()) {
+            ReleaseQueuedComponents();
+            for (size_t i = 0; i < destroyQueue.size(); ++i) {
+                ReleaseObject(*destroyQueue[i]);
+            }
+            destroyQueue.clear();
+        }
+    }
+    std::erase_if(objects, [](const auto& object) { return object->pendingRelease; });
+}
+
+void Engine::ReleaseQueuedComponents() {
     // By index: an OnDestroy hook may destroy more.
     for (size_t i = 0; i < componentDestroyQueue.size(); ++i) {
         Component* component = componentDestroyQueue[i];
@@ -292,11 +348,6 @@ void Engine::FinishDestroys() {
                                 [&](const auto& owned) { return owned.get() == component; }));
     }
     componentDestroyQueue.clear();
-    for (size_t i = 0; i < destroyQueue.size(); ++i) {
-        ReleaseObject(*destroyQueue[i]);
-    }
-    destroyQueue.clear();
-    std::erase_if(objects, [](const auto& object) { return object->pendingRelease; });
 }
 
 GameObject* Engine::Find(std::string_view name) const {
@@ -319,12 +370,14 @@ void Engine::LoadScene(int buildIndex) {
         return;
     }
     pendingScene = buildIndex;
-    if (!inFrame) {
+    if (FinishesNow()) {
         SwitchScene();
     }
 }
 
 void Engine::SwitchScene() {
+    // A load that a hook of this switch asks for waits until this one is done.
+    HookScope hooks(*this);
     const int index = std::exchange(pendingScene, -1);
     for (const auto& object : objects) {
         if (object->IsAlive() && object->transform().parent() == nullptr && !object->surviveLoads) {
@@ -399,6 +452,8 @@ void Engine::RunFixedSteps() {
 
 void Engine::Frame(double rawDeltaSeconds) {
     inFrame = true;
+    // The backend has played what the last frame asked for.
+    audio.Clear();
     const float raw = static_cast<float>(std::max(0.0, rawDeltaSeconds));
     time.unscaledDeltaTime = raw;
     time.unscaledTime += raw;

@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/audio.hpp"
 #include "platform/event_log.hpp"
 #include "platform/game_object.hpp"
 #include "platform/input.hpp"
@@ -54,6 +55,7 @@ public:
     Tweens tweens;
     Scheduler scheduler;
     Services services;
+    Audio audio;
     int targetFrameRate = 60;
     std::string deviceModel = "desktop";
 
@@ -118,6 +120,21 @@ public:
         Engine& engine;
     };
 
+    // Outside a frame, destroys and scene loads finish at once, except while a scope like this
+    // is open: then they wait until the outermost one closes. The engine opens one around every
+    // hook it runs, so that nothing a hook destroys is freed while the engine still walks it;
+    // game code called between frames (a scripted button press) runs inside one too.
+    class HookScope {
+    public:
+        explicit HookScope(Engine& engine);
+        ~HookScope();
+        HookScope(const HookScope&) = delete;
+        HookScope& operator=(const HookScope&) = delete;
+
+    private:
+        Engine& engine;
+    };
+
 private:
     friend class GameObject;
     friend class Component;
@@ -131,6 +148,7 @@ private:
     void OnComponentAttached(Component& component);
     void Wake(GameObject& object);
     void WakeTree(GameObject& object);
+    void ActivateTree(GameObject& object);
     void SleepTree(GameObject& object);
     void EnableComponent(Component& component);
     void DisableComponent(Component& component);
@@ -138,7 +156,10 @@ private:
     void RunFixedSteps();
     template <typename Hook>
     void ForEachRunning(Hook hook);
+    bool FinishesNow() const { return !inFrame && hookDepth == 0; }
+    void FinishPending();
     void FinishDestroys();
+    void ReleaseQueuedComponents();
     void ReleaseObject(GameObject& object);
     void SwitchScene();
 
@@ -152,6 +173,7 @@ private:
     std::vector<Component*> componentDestroyQueue;
     std::vector<SceneEntry> buildList;
     int batchDepth = 0;
+    int hookDepth = 0;
     int activeScene = -1;
     int pendingScene = -1;
     bool inFrame = false;

@@ -15,9 +15,12 @@ public:
         subscribers.push_back({Ref<const Object>(&owner), std::move(callback)});
     }
 
+    // A callback subscribed while the event is raised runs from the next raise on, so a
+    // callback that subscribes again cannot keep one raise going for ever.
     void Raise() const {
-        // By index: a callback may subscribe more callbacks while the event is raised.
-        for (size_t i = 0; i < subscribers.size(); ++i) {
+        // By index and copied out: subscribing may move the list in memory.
+        const size_t count = subscribers.size();
+        for (size_t i = 0; i < count; ++i) {
             if (subscribers[i].owner) {
                 Action callback = subscribers[i].callback;
                 callback();

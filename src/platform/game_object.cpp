@@ -23,15 +23,16 @@ void GameObject::SetActive(bool value) {
     }
     const bool wasActive = activeInHierarchy();
     active = value;
+    OnActivityChanged(wasActive);
+}
+
+void GameObject::OnActivityChanged(bool wasActiveInHierarchy) {
     const bool nowActive = activeInHierarchy();
-    if (!IsAlive() || templateObject || wasActive == nowActive) {
+    if (!IsAlive() || templateObject || wasActiveInHierarchy == nowActive) {
         return;
     }
     if (nowActive) {
-        // During a scene build everything wakes together, in creation order, at the end.
-        if (owningEngine->batchDepth == 0) {
-            owningEngine->WakeTree(*this);
-        }
+        owningEngine->ActivateTree(*this);
     } else {
         owningEngine->SleepTree(*this);
     }
@@ -47,12 +48,21 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     owningEngine->OnComponentAttached(attached);
 }
 
-void GameObject::OnParentChanged() {
-    // A template parent keeps its new children out of the scene, as it does its own.
+void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
+    // A template parent keeps its new children out of the scene, as it does its own, down to
+    // the last grandchild.
     if (Transform* parent = transformComponent->parent()) {
         if (parent->gameObject().templateObject) {
-            templateObject = true;
+            MarkTreeTemplate();
         }
+    }
+    OnActivityChanged(wasActiveInHierarchy);
+}
+
+void GameObject::MarkTreeTemplate() {
+    templateObject = true;
+    for (int i = 0; i < transformComponent->childCount(); ++i) {
+        transformComponent->GetChild(i)->gameObject().MarkTreeTemplate();
     }
 }
 

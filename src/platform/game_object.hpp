@@ -31,6 +31,8 @@ public:
     // Templates are kept out of the running scene: no hooks, no physics, never found.
     bool isTemplate() const { return templateObject; }
 
+    // Between frames and outside a build the component wakes before this returns; should its
+    // Awake destroy its own object, the returned reference is already gone.
     template <typename T, typename... Args>
     T& AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
@@ -108,7 +110,10 @@ private:
     friend class Component;
 
     void Attach(std::unique_ptr<Component> component);
-    void OnParentChanged();
+    // Wakes or puts to sleep this tree when its activity in the hierarchy has flipped.
+    void OnActivityChanged(bool wasActiveInHierarchy);
+    void OnParentChanged(bool wasActiveInHierarchy);
+    void MarkTreeTemplate();
     void MarkTreeDestroyed();
 
     Engine* owningEngine;

@@ -302,11 +302,7 @@ bool Physics::Overlaps(const Collider& a, const Collider& b) {
         }
     }
     // Refine with closest points: alternate between the shapes a few times, which converges
-    // for the convex shapes used here. Two boxes need nothing more than their bounds.
-    if (dynamic_cast<const BoxCollider*>(&a) != nullptr &&
-        dynamic_cast<const BoxCollider*>(&b) != nullptr) {
-        return true;
-    }
+    // for the convex shapes used here. Boxes too: a turned box does not fill its bounds.
     glm::vec3 p = bb.center;
     for (int i = 0; i < 4; ++i) {
         const glm::vec3 onA = a.ClosestPoint(p);

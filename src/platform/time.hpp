@@ -7,7 +7,7 @@ namespace sw {
 // The game clock. Scaled values stop while timeScale is 0 (the app hidden); the clock is a
 // double because a float clock loses milliseconds after a day of play.
 struct Time {
-    double time = 0.0;          // game clock at the start of this frame, scaled
+    double time = 0.0;          // game clock, scaled: every frame time so far, this one included
     double unscaledTime = 0.0;  // real time since the engine started
     float deltaTime = 0.f;      // scaled frame time; inside a fixed step, the fixed step
     float unscaledDeltaTime = 0.f;

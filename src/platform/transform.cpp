@@ -105,6 +105,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         (newParent != nullptr && newParent->IsChildOf(*this))) {
         return;
     }
+    const bool wasActive = gameObject().activeInHierarchy();
     const glm::vec3 worldPosition = position();
     const glm::quat worldRotation = rotation();
     const glm::vec3 worldScale = lossyScale();
@@ -126,7 +127,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                       safeDivide(worldScale.y, parentScale.y),
                       safeDivide(worldScale.z, parentScale.z)};
     }
-    gameObject().OnParentChanged();
+    gameObject().OnParentChanged(wasActive);
 }
 
 int Transform::GetSiblingIndex() const {

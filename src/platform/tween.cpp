@@ -59,21 +59,21 @@ Tween& Tween::OnComplete(Action callback) {
 
 Tween& Tween::Append(Tween tween) {
     if (auto* r = owner ? owner->Get(*this) : nullptr) {
-        owner->Place(index, tween.index, r->sequenceLength);
+        owner->Place(index, tween, r->sequenceLength);
     }
     return *this;
 }
 
 Tween& Tween::Join(Tween tween) {
     if (auto* r = owner ? owner->Get(*this) : nullptr) {
-        owner->Place(index, tween.index, r->lastPlacedAt);
+        owner->Place(index, tween, r->lastPlacedAt);
     }
     return *this;
 }
 
 Tween& Tween::Insert(float atSeconds, Tween tween) {
     if (owner != nullptr && owner->Get(*this) != nullptr) {
-        owner->Place(index, tween.index, std::max(0.f, atSeconds));
+        owner->Place(index, tween, std::max(0.f, atSeconds));
     }
     return *this;
 }
@@ -93,7 +93,7 @@ Tween& Tween::AppendCallback(Action callback) {
         const float at = r->sequenceLength;
         const uint32_t child = owner->Allocate(Tweens::Kind::Callback, *r->target.Get(), 0.f);
         owner->records[child].onComplete = std::move(callback);
-        owner->Place(index, child, at);
+        owner->Place(index, owner->Handle(child), at);
     }
     return *this;
 }
@@ -230,9 +230,11 @@ Tween Tweens::Sequence() {
     return Handle(Allocate(Kind::Sequence, owner, 0.f));
 }
 
-void Tweens::Place(uint32_t sequence, uint32_t child, float at) {
+void Tweens::Place(uint32_t sequence, const Tween& tween, float at) {
     SW_ASSERT(records[sequence].kind == Kind::Sequence);
-    if (child >= records.size() || !records[child].inUse || records[child].parent != kNone ||
+    // By handle: a stale one must not take the tween that has since reused its record.
+    const uint32_t child = tween.index;
+    if (tween.owner != this || Get(tween) == nullptr || records[child].parent != kNone ||
         child == sequence) {
         return;
     }
@@ -361,12 +363,12 @@ bool Tweens::AdvanceTo(uint32_t index, float t) {
         if (forever || local < total) {
             if (again.kind != Kind::Sequence && again.duration > 0.f) {
                 const float cycle = std::floor(local / again.duration);
-                float within = local - cycle * again.duration;
+                const float within = local - cycle * again.duration;
                 const bool backwards =
                     again.loopType == LoopType::Yoyo && static_cast<int64_t>(cycle) % 2 == 1;
-                float eased =
-                    EaseValue(again.ease, within, again.duration, again.amplitude, again.period);
-                Apply(again, backwards ? 1.f - eased : eased);
+                // The way back retraces the way out: the same curve, played backwards in time.
+                Apply(again, EaseValue(again.ease, backwards ? again.duration - within : within,
+                                       again.duration, again.amplitude, again.period));
             }
             return true;
         }

@@ -145,7 +145,7 @@ private:
     const Record* Get(const Tween& handle) const;
     Tween Handle(uint32_t index) { return Tween(this, index, records[index].generation); }
     float TotalLength(const Record& record) const;
-    void Place(uint32_t sequence, uint32_t child, float at);
+    void Place(uint32_t sequence, const Tween& tween, float at);
     void ReadStart(Record& record);
     void Apply(Record& record, float fraction);
     // Moves a tween to local time t on its own timeline; false once it has finished.

@@ -141,18 +141,21 @@ void Spawner::Spawn(const SpawnData& spawnData) {
                               {"z", world.z}});
         }
     }
+    // The level end's world position follows from the plan alone, so the layout record can come
+    // ahead of the completion line while the level end is still placed after it.
+    const bool placesEnd = spawnData.Count() > 0 && levelEndTemplate;
+    glm::vec3 endAt{0.f};
+    if (placesEnd) {
+        const ItemData& last = spawnData.items->back();
+        endAt = {0.f, last.pos.y, last.pos.z + last.distanceAfterThisObject + levelEndZOffset};
+    }
+    e.log.Record("layout", {{"items", placed}, {"end_z", endAt.z}});
     e.log.Log("Level spawn complete! (Object count: " + std::to_string(spawnData.Count()) + ")");
     Settings::Instance().previousSpawnData = spawnData;
 
-    float endZ = 0.f;
-    if (spawnData.Count() > 0 && levelEndTemplate) {
-        const ItemData& last = spawnData.items->back();
-        const glm::vec3 at{0.f, last.pos.y,
-                           last.pos.z + last.distanceAfterThisObject + levelEndZOffset};
-        GameObject& end = e.Instantiate(*levelEndTemplate, at, glm::quat(1, 0, 0, 0), &transform());
-        endZ = end.transform().position().z;
+    if (placesEnd) {
+        e.Instantiate(*levelEndTemplate, endAt, glm::quat(1, 0, 0, 0), &transform());
     }
-    e.log.Record("layout", {{"items", placed}, {"end_z", endZ}});
 }
 
 }  // namespace sw

@@ -10,8 +10,6 @@
 
 namespace sw {
 
-namespace {
-
 bool PressNamedButton(Engine& engine, const std::string& name) {
     std::vector<Button*> buttons;
     engine.FindObjectsOfType(buttons);
@@ -22,6 +20,8 @@ bool PressNamedButton(Engine& engine, const std::string& name) {
     }
     return false;
 }
+
+namespace {
 
 uint64_t SeedFromClock() {
     return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count() &
@@ -64,7 +64,7 @@ void ScriptPlayer::Feed(Engine& engine, double runTime) {
 }
 
 RunSummary RunHeadless(const Options& options, const std::vector<SceneEntry>& scenes,
-                       int firstScene) {
+                       int firstScene, InputDriver* driver, RunObserver* observer) {
     RunSummary summary;
     InputScript script;
     if (!options.inputPath.empty()) {
@@ -85,15 +85,19 @@ RunSummary RunHeadless(const Options& options, const std::vector<SceneEntry>& sc
     engine.SetBuildList(scenes);
     engine.LoadScene(firstScene);
 
-    ScriptPlayer player(script);
+    ScriptPlayer scriptPlayer(script);
+    InputDriver* input = options.inputPath.empty() && driver != nullptr ? driver : &scriptPlayer;
     const double frameTime = 1.0 / options.fps;
     // The game clock stops while the time scale is 0; the frame cap ends such a run anyway.
     const int64_t maxFrames = static_cast<int64_t>(std::ceil(options.seconds * options.fps)) * 4;
     while (engine.time.time + 1e-9 < options.seconds && summary.frames < maxFrames) {
         engine.input.BeginFrame(options.screenWidth, options.screenHeight);
-        player.Feed(engine, static_cast<double>(summary.frames) * frameTime);
+        input->Feed(engine, static_cast<double>(summary.frames) * frameTime);
         engine.Frame(frameTime);
         ++summary.frames;
+        if (observer != nullptr && observer->AfterFrame(engine)) {
+            break;
+        }
     }
     summary.gameSeconds = engine.time.time;
 

@@ -15,19 +15,20 @@ struct RunSummary {
     uint64_t seed = 0;
 };
 
-// Runs the game with no window and no sound device: a fixed frame time of 1/fps, the input
-// script's events at their times, and the event log written at the end. The same seed, script
-// and preference file give the same log, byte for byte.
-RunSummary RunHeadless(const Options& options, const std::vector<SceneEntry>& scenes,
-                       int firstScene);
+// Whatever plays the game in a headless run: it reports pointer and button input for the
+// coming frame.
+class InputDriver {
+public:
+    virtual ~InputDriver() = default;
+    // runTime: seconds since the run began, before this frame.
+    virtual void Feed(Engine& engine, double runTime) = 0;
+};
 
-// Feeds one frame's worth of script events to the engine; shared with tests that drive an
-// engine by hand.
-class ScriptPlayer {
+// Plays an input script's events at their times.
+class ScriptPlayer final : public InputDriver {
 public:
     explicit ScriptPlayer(const InputScript& script) : script(script) {}
-    // Applies every event due at or before runTime (seconds since the run began).
-    void Feed(Engine& engine, double runTime);
+    void Feed(Engine& engine, double runTime) override;
 
 private:
     const InputScript& script;
@@ -35,5 +36,22 @@ private:
     bool releaseNextFrame = false;
     glm::vec2 tapPosition{0.f};
 };
+
+// Looks at the game after every frame; true ends the run.
+class RunObserver {
+public:
+    virtual ~RunObserver() = default;
+    virtual bool AfterFrame(Engine& engine) = 0;
+};
+
+// Presses the active, interactable UI button whose object has this name; false if none.
+bool PressNamedButton(Engine& engine, const std::string& name);
+
+// Runs the game with no window and no sound device: a fixed frame time of 1/fps, input from
+// the script (--input) or the given driver, and the event log written at the end. The same
+// seed, script and preference file give the same log, byte for byte.
+RunSummary RunHeadless(const Options& options, const std::vector<SceneEntry>& scenes,
+                       int firstScene, InputDriver* driver = nullptr,
+                       RunObserver* observer = nullptr);
 
 }  // namespace sw

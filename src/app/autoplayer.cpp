@@ -1,0 +1,286 @@
+#include "app/autoplayer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "bomb/wire.hpp"
+#include "flow/settings.hpp"
+#include "platform/button.hpp"
+#include "platform/camera.hpp"
+#include "platform/engine.hpp"
+#include "platform/mesh_renderer.hpp"
+#include "track/gate.hpp"
+
+namespace sw {
+
+namespace {
+
+// A human needs a moment to see a screen before tapping it.
+constexpr double kReactionSeconds = 0.5;
+constexpr double kWireTapInterval = 0.35;
+// Pointer pixels per unit of sideways error per frame: a firm but steady hand.
+constexpr float kSteeringGain = 30.f;
+constexpr float kMaxPointerStep = 80.f;
+// How close to a gate's middle counts as going through it, and how far to keep from a trap.
+constexpr float kGateHalfWidth = 0.9f;
+constexpr float kRunnerRadius = 0.4f;
+constexpr float kTrackEdge = 2.8f;
+constexpr float kPickupLookAhead = 7.f;
+
+float ColorDistance(const glm::vec4& a, const glm::vec4& b) {
+    return std::abs(a.x - b.x) + std::abs(a.y - b.y) + std::abs(a.z - b.z);
+}
+
+// The wire colour a player would name for what they see.
+WireType NearestWireType(const glm::vec4& color) {
+    WireType best = WireType::yellow;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (const ColorInfo& info : Settings::s->colors) {
+        const float d = ColorDistance(info.color, color);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = info.type;
+        }
+    }
+    return best;
+}
+
+struct SeenGate {
+    float x;
+    WireType type;
+};
+
+WireType SeenGateType(const Gate& gate) {
+    if (gate.blackGateObject && gate.blackGateObject->activeInHierarchy()) {
+        return WireType::black;
+    }
+    for (const Ref<MeshRenderer>& handle : gate.handles) {
+        if (handle) {
+            const auto& materials = handle->materials;
+            return NearestWireType(materials.size() >= 2 ? materials[1].color : materials[0].color);
+        }
+    }
+    return WireType::yellow;
+}
+
+// A wire's colour as drawn on the bomb.
+WireType SeenWireType(const Wire& wire) {
+    return wire.bottomRenderer ? NearestWireType(wire.bottomRenderer->materials.front().color)
+                               : wire.type;
+}
+
+}  // namespace
+
+void Autoplayer::StartScene(double runTime) {
+    phase = Phase::WaitToStart;
+    phaseTime = runTime + kReactionSeconds;
+    holding = false;
+    releaseNextFrame = false;
+    buttonSeenAt = -1.0;
+    stillFrames = 0;
+}
+
+void Autoplayer::Feed(Engine& engine, double runTime) {
+    Input& input = engine.input;
+    if (releaseNextFrame) {
+        input.PointerUp(pointer);
+        releaseNextFrame = false;
+    }
+    GameObject* runner = engine.Find("Player");
+    if (runner != runnerSeen.Get()) {
+        runnerSeen = runner;
+        StartScene(runTime);
+    }
+    if (PressPanelButton(engine, runTime) || runner == nullptr) {
+        return;
+    }
+    const float width = static_cast<float>(input.screenWidth());
+    const float height = static_cast<float>(input.screenHeight());
+    switch (phase) {
+        case Phase::WaitToStart:
+            if (runTime >= phaseTime) {
+                // Pressing low on the screen starts the run and keeps the finger on it.
+                pointer = {width * 0.5f, height * 0.2f};
+                input.PointerDown(pointer);
+                holding = true;
+                phase = Phase::Running;
+                lastRunnerZ = runner->transform().position().z;
+            }
+            break;
+        case Phase::Running:
+            Steer(engine, *runner);
+            break;
+        case Phase::AtLevelEnd:
+            if (!playToLose) {
+                TapWires(engine, runTime);
+            }
+            break;
+    }
+}
+
+bool Autoplayer::PressPanelButton(Engine& engine, double runTime) {
+    const char* wanted[] = {"continue", "retry"};
+    for (const char* name : wanted) {
+        GameObject* button = engine.Find(name);
+        if (button == nullptr || button->GetComponent<Button>() == nullptr) {
+            continue;
+        }
+        if (buttonSeenAt < 0.0) {
+            buttonSeenAt = runTime;
+        }
+        if (runTime - buttonSeenAt >= kReactionSeconds) {
+            PressNamedButton(engine, name);
+            buttonSeenAt = -1.0;
+        }
+        return true;
+    }
+    return false;
+}
+
+void Autoplayer::CountBombWires(Engine& engine) {
+    std::fill(std::begin(neededByColor), std::end(neededByColor), 0);
+    std::vector<Wire*> wires;
+    engine.FindObjectsOfType(wires);
+    for (const Wire* wire : wires) {
+        // Cut wires hang loose: only the ones still taut on the bomb count.
+        const WireType seen = SeenWireType(*wire);
+        if (wire->gameObject().layer == 3 && seen != WireType::black) {
+            ++neededByColor[static_cast<int>(seen)];
+        }
+    }
+}
+
+bool Autoplayer::NeedsColor(WireType type) const {
+    return type != WireType::black && neededByColor[static_cast<int>(type)] > 0;
+}
+
+float Autoplayer::ChooseTargetX(Engine& engine, const glm::vec3& runner) {
+    std::vector<Gate*> gates;
+    engine.FindObjectsOfType(gates);
+    float rowZ = std::numeric_limits<float>::max();
+    for (const Gate* gate : gates) {
+        const float z = gate->transform().position().z;
+        if (z > runner.z + 0.2f) {
+            rowZ = std::min(rowZ, z);
+        }
+    }
+    std::vector<SeenGate> row;
+    for (const Gate* gate : gates) {
+        if (std::abs(gate->transform().position().z - rowZ) < 0.5f) {
+            row.push_back({gate->transform().position().x, SeenGateType(*gate)});
+        }
+    }
+    // Score every lane: going through a needed gate is best when playing to win and worst when
+    // playing to lose; a black gate is always to be kept clear of.
+    float bestX = runner.x;
+    float bestScore = -std::numeric_limits<float>::max();
+    for (float x = -kTrackEdge; x <= kTrackEdge + 1e-3f; x += 0.2f) {
+        float score = -0.1f * std::abs(x - runner.x);
+        for (const SeenGate& gate : row) {
+            const float distance = std::abs(x - gate.x);
+            if (gate.type == WireType::black && distance < kGateHalfWidth + kRunnerRadius) {
+                score -= 100.f;
+            }
+            if (NeedsColor(gate.type) && distance < kGateHalfWidth - kRunnerRadius) {
+                score += playToLose ? -50.f : 10.f - distance;
+            } else if (NeedsColor(gate.type) && distance < kGateHalfWidth + kRunnerRadius) {
+                score += playToLose ? -50.f : -5.f;
+            }
+        }
+        if (score > bestScore) {
+            bestScore = score;
+            bestX = x;
+        }
+    }
+    if (playToLose || rowZ - runner.z < kPickupLookAhead) {
+        return bestX;
+    }
+    // No gate close: take the best good pickup within reach.
+    const glm::vec4 good = Settings::s->positiveColor;
+    float pickupX = bestX;
+    float nearest = std::numeric_limits<float>::max();
+    for (size_t i = 0; i < engine.ObjectCount(); ++i) {
+        const GameObject& object = engine.ObjectAt(i);
+        if (!object.IsAlive() || object.isTemplate() || !object.activeInHierarchy() ||
+            !object.CompareTag("Collectible")) {
+            continue;
+        }
+        const glm::vec3 at = object.transform().position();
+        const float ahead = at.z - runner.z;
+        const MeshRenderer* model = object.GetComponentInChildren<MeshRenderer>();
+        if (ahead < 0.3f || ahead > kPickupLookAhead || model == nullptr ||
+            object.transform().lossyScale().x < 0.05f) {
+            continue;
+        }
+        const bool positive = ColorDistance(model->materials.front().color, good) < 0.3f;
+        if (positive && ahead < nearest) {
+            nearest = ahead;
+            pickupX = at.x;
+        }
+    }
+    return std::clamp(pickupX, -kTrackEdge, kTrackEdge);
+}
+
+void Autoplayer::Steer(Engine& engine, const GameObject& runner) {
+    Input& input = engine.input;
+    const glm::vec3 at = runner.transform().position();
+    // A runner that no longer moves forward has reached the level end.
+    stillFrames = std::abs(at.z - lastRunnerZ) < 1e-4f ? stillFrames + 1 : 0;
+    lastRunnerZ = at.z;
+    if (stillFrames > 10) {
+        phase = Phase::AtLevelEnd;
+        input.PointerUp(pointer);
+        holding = false;
+        return;
+    }
+    CountBombWires(engine);
+    const float targetX = ChooseTargetX(engine, at);
+    const float width = static_cast<float>(input.screenWidth());
+    if (!holding) {
+        pointer = {width * 0.5f, pointer.y};
+        input.PointerDown(pointer);
+        holding = true;
+        return;
+    }
+    const float step =
+        std::clamp((targetX - at.x) * kSteeringGain, -kMaxPointerStep, kMaxPointerStep);
+    const float next = pointer.x + step;
+    if (next < width * 0.05f || next > width * 0.95f) {
+        // Out of room at the screen edge: lift the finger and grab again in the middle.
+        input.PointerUp(pointer);
+        holding = false;
+        return;
+    }
+    pointer.x = next;
+    input.PointerMove(pointer);
+}
+
+void Autoplayer::TapWires(Engine& engine, double runTime) {
+    if (runTime < phaseTime) {
+        return;
+    }
+    phaseTime = runTime + kWireTapInterval;
+    Camera* camera = Camera::main();
+    if (camera == nullptr) {
+        return;
+    }
+    CountBombWires(engine);
+    std::vector<Wire*> wires;
+    engine.FindObjectsOfType(wires);
+    for (const Wire* wire : wires) {
+        if (wire->gameObject().layer != 3 || !NeedsColor(SeenWireType(*wire))) {
+            continue;
+        }
+        const glm::vec3 screen = camera->WorldToScreenPoint(wire->transform().position());
+        if (screen.z <= 0.f) {
+            continue;
+        }
+        pointer = {screen.x, screen.y};
+        engine.input.PointerDown(pointer);
+        releaseNextFrame = true;
+        return;
+    }
+}
+
+}  // namespace sw

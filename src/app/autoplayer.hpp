@@ -1,0 +1,48 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "backend/headless/headless_runner.hpp"
+#include "bomb/wire_type.hpp"
+
+namespace sw {
+
+// A built-in player for headless runs that plays like a good human: it taps to start, steers
+// through a gate of a colour the bomb still needs and away from black and useless ones, takes
+// good pickups on its way, taps the remaining wires at the level end and presses continue or
+// retry on the result panels. It looks only at what a player sees: positions and colours of
+// the scene's objects and the screen's buttons. Playing to lose, it keeps clear of the gates the
+// bomb needs and taps no wire.
+class Autoplayer final : public InputDriver {
+public:
+    explicit Autoplayer(bool playToLose) : playToLose(playToLose) {}
+
+    void Feed(Engine& engine, double runTime) override;
+
+private:
+    enum class Phase { WaitToStart, Running, AtLevelEnd };
+
+    void StartScene(double runTime);
+    bool PressPanelButton(Engine& engine, double runTime);
+    void Steer(Engine& engine, const GameObject& runner);
+    float ChooseTargetX(Engine& engine, const glm::vec3& runner);
+    void TapWires(Engine& engine, double runTime);
+    bool NeedsColor(WireType type) const;
+    void CountBombWires(Engine& engine);
+
+    bool playToLose;
+    Phase phase = Phase::WaitToStart;
+    Ref<GameObject> runnerSeen;
+    double phaseTime = 0.0;
+    double buttonSeenAt = -1.0;
+    glm::vec2 pointer{0.f};
+    bool holding = false;
+    bool releaseNextFrame = false;
+    float lastRunnerZ = 0.f;
+    int stillFrames = 0;
+    int neededByColor[5] = {};
+};
+
+}  // namespace sw

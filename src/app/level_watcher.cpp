@@ -1,0 +1,40 @@
+#include "app/level_watcher.hpp"
+
+#include <cstdio>
+
+#include "flow/settings.hpp"
+
+namespace sw {
+
+bool LevelWatcher::AfterFrame(Engine& engine) {
+    if (stopAfterThisFrame) {
+        return true;
+    }
+    LevelManager* level = LevelManager::instance.Get();
+    if (level == nullptr) {
+        return false;
+    }
+    if (level != current.Get()) {
+        current = level;
+        currentEnded = false;
+        levelStartTime = engine.time.time;
+        // The new level writes its numbers and layout when it starts, in the next frame.
+        stopAfterThisFrame = levelsToPlay > 0 && ended >= levelsToPlay;
+        return false;
+    }
+    using LevelState = LevelManager::LevelState;
+    if (!currentEnded && (level->state == LevelState::Won || level->state == LevelState::Lost)) {
+        currentEnded = true;
+        ++ended;
+        const bool isWin = level->state == LevelState::Won;
+        won += isWin ? 1 : 0;
+        if (printSummary) {
+            std::fprintf(stderr, "level %d, attempt %d: %s after %.1f s\n", level->currentLevel,
+                         Settings::Instance().attemptNum, isWin ? "won" : "lost",
+                         engine.time.time - levelStartTime);
+        }
+    }
+    return false;
+}
+
+}  // namespace sw

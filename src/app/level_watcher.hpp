@@ -1,0 +1,30 @@
+#pragma once
+
+#include "backend/headless/headless_runner.hpp"
+#include "flow/level_manager.hpp"
+
+namespace sw {
+
+// Counts the levels of a run as they end, optionally prints one line per level, and ends the
+// run once the wanted number of levels has ended and the scene after the last one has loaded
+// and laid out its level.
+class LevelWatcher final : public RunObserver {
+public:
+    LevelWatcher(int levelsToPlay, bool printSummary)
+        : levelsToPlay(levelsToPlay), printSummary(printSummary) {}
+
+    bool AfterFrame(Engine& engine) override;
+
+    int ended = 0;
+    int won = 0;
+
+private:
+    int levelsToPlay;
+    bool printSummary;
+    Ref<LevelManager> current;
+    bool currentEnded = false;
+    double levelStartTime = 0.0;
+    bool stopAfterThisFrame = false;
+};
+
+}  // namespace sw

@@ -1,0 +1,141 @@
+#include "backend/desktop/desktop_runner.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "backend/common/file_prefs_storage.hpp"
+#include "backend/desktop/app_visibility.hpp"
+#include "backend/desktop/audio_player.hpp"
+#include "backend/desktop/pointer_router.hpp"
+#include "backend/desktop/renderer.hpp"
+#include "backend/desktop/screenshot.hpp"
+#include "backend/desktop/window.hpp"
+#include "backend/headless/input_script.hpp"
+
+namespace sw {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+uint64_t SeedFromClock() {
+    return static_cast<uint64_t>(Clock::now().time_since_epoch().count() & 0x7fffffffffffffff);
+}
+
+void PlayAudio(AudioPlayer& audio, Engine& engine) {
+    audio.Play(engine.audio.Pending());
+    engine.audio.Clear();
+}
+
+// Writes the shots due by now; false if one could not be written.
+bool TakeScreenshots(ScreenshotQueue& shots, double gameTime, glm::ivec2 size) {
+    bool ok = true;
+    std::string path;
+    while (shots.NextDue(gameTime, path)) {
+        if (!WriteFramePng(path, size)) {
+            std::fprintf(stderr, "error: --screenshot: cannot write '%s'\n", path.c_str());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+}  // namespace
+
+std::optional<RunSummary> RunWindowed(const Options& options, const std::vector<SceneEntry>& scenes,
+                                      int firstScene, InputDriver* driver, RunObserver* observer) {
+    RunSummary summary;
+    InputScript script;
+    if (!options.inputPath.empty()) {
+        std::string error;
+        if (!LoadInputScript(options.inputPath, script, error)) {
+            std::fprintf(stderr, "error: %s\n", error.c_str());
+            summary.exitCode = 2;
+            return summary;
+        }
+    }
+    Window window;
+    std::string error;
+    if (!window.Open(Window::kDefaultWidth, Window::kDefaultHeight, error)) {
+        std::fprintf(stderr, "snipwire: no display (%s)\n", error.c_str());
+        return std::nullopt;
+    }
+    Renderer renderer;
+    if (!renderer.Init(error)) {
+        std::fprintf(stderr, "error: cannot draw: %s\n", error.c_str());
+        summary.exitCode = 1;
+        return summary;
+    }
+    AudioPlayer audio(SoundsFolder());
+
+    summary.seed = options.seed ? *options.seed : SeedFromClock();
+    if (!options.seed) {
+        std::fprintf(stderr, "seed: %llu\n", static_cast<unsigned long long>(summary.seed));
+    }
+    FilePrefsStorage storage(options.prefsPath.empty() ? DefaultPrefsPath() : options.prefsPath);
+    Engine engine(summary.seed, storage);
+    engine.SetBuildList(scenes);
+    engine.LoadScene(firstScene);
+
+    ScriptPlayer scriptPlayer(script);
+    InputDriver* input = !options.inputPath.empty() ? &scriptPlayer : driver;
+    PointerRouter pointer;
+    if (input == nullptr) {
+        window.pointer = &pointer;
+        window.onVisibilityChanged = [&engine](bool visible) { SetAppVisible(engine, visible); };
+    }
+    ScreenshotQueue shots(options.screenshots);
+    const bool fixedStep = !options.screenshots.empty();
+    const double stepTime = 1.0 / options.fps;
+    const int64_t maxFrames = static_cast<int64_t>(std::ceil(options.seconds * options.fps)) * 4;
+    double runTime = 0.0;
+    Clock::time_point last = Clock::now();
+
+    while (!window.ShouldClose()) {
+        const glm::ivec2 size = window.framebufferSize();
+        engine.input.BeginFrame(size.x, size.y);
+        window.PollEvents();
+        if (input != nullptr) {
+            input->Feed(engine, runTime);
+        } else {
+            pointer.Apply(engine);
+        }
+        // What a button press between frames asked for; the frame would drop it.
+        PlayAudio(audio, engine);
+        const Clock::time_point now = Clock::now();
+        const double frameTime =
+            fixedStep || summary.frames == 0 ? stepTime
+                                             : std::chrono::duration<double>(now - last).count();
+        last = now;
+        engine.Frame(frameTime);
+        runTime += frameTime;
+        ++summary.frames;
+        PlayAudio(audio, engine);
+        renderer.Draw(engine, size);
+        if (!TakeScreenshots(shots, engine.time.time, size)) {
+            summary.exitCode = 1;
+        }
+        window.SwapBuffers();
+        if (observer != nullptr && observer->AfterFrame(engine)) {
+            break;
+        }
+        if (input != nullptr || fixedStep) {
+            if (engine.time.time + 1e-9 >= options.seconds || summary.frames >= maxFrames) {
+                break;
+            }
+        }
+    }
+    summary.gameSeconds = engine.time.time;
+    if (!shots.empty()) {
+        std::fprintf(stderr, "error: --screenshot: the run ended at %.2f s, before %.2f s\n",
+                     engine.time.time, shots.nextTime());
+        summary.exitCode = 1;
+    }
+    if (!options.eventsPath.empty() && !engine.log.WriteTo(options.eventsPath)) {
+        std::fprintf(stderr, "error: --events: cannot write '%s'\n", options.eventsPath.c_str());
+        summary.exitCode = 1;
+    }
+    return summary;
+}
+
+}  // namespace sw

@@ -1,0 +1,239 @@
+#include "backend/desktop/mesh_library.hpp"
+
+#include <array>
+#include <cmath>
+#include <utility>
+
+#include <glm/geometric.hpp>
+
+namespace sw {
+namespace {
+
+constexpr float kTau = 6.2831853f;
+constexpr glm::vec3 kPlain{1.f};
+const glm::quat kNoTurn{1.f, 0.f, 0.f, 0.f};
+
+// Builds one mesh part by part.
+class Builder {
+public:
+    explicit Builder(std::string_view name) { data.name = name; }
+
+    // Starts the next material's triangles.
+    Builder& Part() {
+        Close();
+        partStart = static_cast<int>(data.vertices.size());
+        return *this;
+    }
+
+    Builder& Box(const glm::vec3& center, const glm::vec3& size, const glm::vec3& tint = kPlain,
+                 const glm::quat& turn = kNoTurn) {
+        const glm::vec3 h = size * 0.5f;
+        for (int axis = 0; axis < 3; ++axis) {
+            for (float sign : {-1.f, 1.f}) {
+                glm::vec3 n{0.f};
+                n[axis] = sign;
+                glm::vec3 u{0.f};
+                u[(axis + 1) % 3] = 1.f;
+                glm::vec3 v{0.f};
+                v[(axis + 2) % 3] = 1.f;
+                const glm::vec3 c = n * h;
+                const glm::vec3 du = u * h;
+                const glm::vec3 dv = v * h;
+                Quad(center, turn, {c - du - dv, c + du - dv, c + du + dv, c - du + dv}, n, tint);
+            }
+        }
+        return *this;
+    }
+
+    // A closed cylinder along axis 0 (x), 1 (y) or 2 (z).
+    Builder& Cylinder(const glm::vec3& center, float radius, float length, int axis, int sides,
+                      const glm::vec3& tint = kPlain) {
+        const auto at = [&](float angle, float along) {
+            glm::vec3 p{0.f};
+            p[(axis + 1) % 3] = radius * std::cos(angle);
+            p[(axis + 2) % 3] = radius * std::sin(angle);
+            p[axis] = along;
+            return p;
+        };
+        glm::vec3 a{0.f};
+        a[axis] = 1.f;
+        const float half = length * 0.5f;
+        for (int i = 0; i < sides; ++i) {
+            const float t0 = kTau * static_cast<float>(i) / static_cast<float>(sides);
+            const float t1 = kTau * static_cast<float>(i + 1) / static_cast<float>(sides);
+            const glm::vec3 p0 = at(t0, -half);
+            const glm::vec3 p1 = at(t1, -half);
+            const glm::vec3 q0 = at(t0, half);
+            const glm::vec3 q1 = at(t1, half);
+            const glm::vec3 n0 = glm::normalize(at(t0, 0.f));
+            const glm::vec3 n1 = glm::normalize(at(t1, 0.f));
+            Triangle(center, {p0, p1, q1}, {n0, n1, n1}, tint);
+            Triangle(center, {p0, q1, q0}, {n0, n1, n0}, tint);
+            Triangle(center, {-half * a, p1, p0}, {-a, -a, -a}, tint);
+            Triangle(center, {half * a, q0, q1}, {a, a, a}, tint);
+        }
+        return *this;
+    }
+
+    Builder& Sphere(const glm::vec3& center, float radius, int slices, int stacks,
+                    const glm::vec3& tint = kPlain) {
+        const auto at = [&](int slice, int stack) {
+            const float lon = kTau * static_cast<float>(slice) / static_cast<float>(slices);
+            const float lat = 0.5f * kTau * static_cast<float>(stack) / static_cast<float>(stacks);
+            return glm::vec3(std::sin(lat) * std::cos(lon), -std::cos(lat),
+                             std::sin(lat) * std::sin(lon));
+        };
+        for (int stack = 0; stack < stacks; ++stack) {
+            for (int slice = 0; slice < slices; ++slice) {
+                const glm::vec3 a = at(slice, stack);
+                const glm::vec3 b = at(slice + 1, stack);
+                const glm::vec3 c = at(slice + 1, stack + 1);
+                const glm::vec3 d = at(slice, stack + 1);
+                Triangle(center, {a * radius, b * radius, c * radius}, {a, b, c}, tint);
+                Triangle(center, {a * radius, c * radius, d * radius}, {a, c, d}, tint);
+            }
+        }
+        return *this;
+    }
+
+    MeshData Finish() {
+        Close();
+        return std::move(data);
+    }
+
+private:
+    void Quad(const glm::vec3& center, const glm::quat& turn, const std::array<glm::vec3, 4>& p,
+              const glm::vec3& n, const glm::vec3& tint) {
+        const glm::vec3 tn = turn * n;
+        Triangle(center, {turn * p[0], turn * p[1], turn * p[2]}, {tn, tn, tn}, tint);
+        Triangle(center, {turn * p[0], turn * p[2], turn * p[3]}, {tn, tn, tn}, tint);
+    }
+
+    void Triangle(const glm::vec3& center, const std::array<glm::vec3, 3>& p,
+                  const std::array<glm::vec3, 3>& n, const glm::vec3& tint) {
+        for (int i = 0; i < 3; ++i) {
+            data.vertices.push_back({center + p[i], n[i], tint});
+        }
+    }
+
+    void Close() {
+        const int end = static_cast<int>(data.vertices.size());
+        if (end > partStart) {
+            data.parts.push_back({partStart, end - partStart});
+        }
+        partStart = end;
+    }
+
+    MeshData data;
+    int partStart = 0;
+};
+
+MeshData Quad() {
+    MeshData data{"quad", {}, {}};
+    const glm::vec3 n{0.f, 0.f, -1.f};
+    const glm::vec3 p[4] = {{-0.5f, -0.5f, 0.f}, {0.5f, -0.5f, 0.f}, {0.5f, 0.5f, 0.f},
+                            {-0.5f, 0.5f, 0.f}};
+    for (int i : {0, 1, 2, 0, 2, 3}) {
+        data.vertices.push_back({p[i], n, kPlain});
+    }
+    data.parts.push_back({0, 6});
+    return data;
+}
+
+MeshData Bomb() {
+    const glm::vec3 band{0.55f};
+    return Builder("bomb")
+        .Box({0.f, 0.f, 0.f}, glm::vec3(0.58f))
+        .Box({0.f, 0.f, 0.f}, {0.6f, 0.1f, 0.6f}, band)
+        .Box({0.f, 0.f, 0.f}, {0.1f, 0.6f, 0.6f}, band)
+        .Cylinder({0.f, 0.3f, 0.f}, 0.09f, 0.06f, 1, 10, glm::vec3(0.7f))
+        .Finish();
+}
+
+MeshData GateArch() {
+    return Builder("gate_arch")
+        .Box({-0.44f, 0.5f, 0.f}, {0.12f, 1.f, 1.f})
+        .Box({0.44f, 0.5f, 0.f}, {0.12f, 1.f, 1.f})
+        .Box({0.f, 0.94f, 0.f}, {1.f, 0.12f, 1.f})
+        .Part()
+        .Box({-0.44f, 0.45f, 0.f}, {0.16f, 0.6f, 1.15f})
+        .Box({0.44f, 0.45f, 0.f}, {0.16f, 0.6f, 1.15f})
+        .Box({0.f, 0.81f, 0.f}, {0.76f, 0.14f, 0.6f})
+        .Finish();
+}
+
+MeshData Pliers() {
+    const glm::vec3 grip{1.f, 0.3f, 0.25f};
+    const glm::vec3 steel{0.7f};
+    const glm::quat left = glm::angleAxis(0.25f, glm::vec3(0.f, 0.f, 1.f));
+    const glm::quat right = glm::angleAxis(-0.25f, glm::vec3(0.f, 0.f, 1.f));
+    return Builder("pliers")
+        .Box({-0.07f, -0.25f, 0.f}, {0.12f, 0.5f, 0.12f}, grip, left)
+        .Box({0.07f, -0.25f, 0.f}, {0.12f, 0.5f, 0.12f}, grip, right)
+        .Cylinder({0.f, 0.02f, 0.f}, 0.09f, 0.16f, 2, 10, steel)
+        .Box({-0.04f, 0.25f, 0.f}, {0.07f, 0.45f, 0.1f}, steel, right)
+        .Box({0.04f, 0.25f, 0.f}, {0.07f, 0.45f, 0.1f}, steel, left)
+        .Finish();
+}
+
+MeshData Skull() {
+    // The eyes are tinted far above 1 so that they read pale on the black sign.
+    const glm::vec3 eyes{8.f};
+    return Builder("skull")
+        .Sphere({0.f, 0.1f, 0.f}, 0.4f, 12, 8)
+        .Box({0.f, -0.3f, 0.f}, {0.42f, 0.22f, 0.34f})
+        .Box({-0.14f, 0.05f, -0.33f}, {0.14f, 0.14f, 0.08f}, eyes)
+        .Box({0.14f, 0.05f, -0.33f}, {0.14f, 0.14f, 0.08f}, eyes)
+        .Finish();
+}
+
+MeshData LevelEnd() {
+    Builder b("level_end");
+    constexpr int kSquares = 8;
+    const float side = 1.f / kSquares;
+    for (int row = 0; row < 2; ++row) {
+        for (int i = 0; i < kSquares; ++i) {
+            const glm::vec3 tint{(i + row) % 2 == 0 ? 1.f : 0.12f};
+            const float x = -0.5f + side * (static_cast<float>(i) + 0.5f);
+            b.Box({x, 0.01f, (static_cast<float>(row) - 0.5f) * 0.5f}, {side, 0.02f, 0.5f}, tint);
+            b.Box({x, 0.85f + 0.1f * static_cast<float>(row), 0.f}, {side, 0.1f, 0.05f}, tint);
+        }
+    }
+    b.Box({-0.5f, 0.5f, 0.f}, {0.04f, 1.f, 0.06f}, glm::vec3(0.9f));
+    b.Box({0.5f, 0.5f, 0.f}, {0.04f, 1.f, 0.06f}, glm::vec3(0.9f));
+    return b.Finish();
+}
+
+}  // namespace
+
+MeshLibrary::MeshLibrary() {
+    all.push_back(Builder("cube").Box({0.f, 0.f, 0.f}, glm::vec3(1.f)).Finish());
+    all.push_back(Builder("sphere").Sphere({0.f, 0.f, 0.f}, 0.5f, 16, 10).Finish());
+    all.push_back(Quad());
+    all.push_back(Builder("wire").Cylinder({0.f, 0.f, 0.f}, 0.5f, 1.f, 1, 8).Finish());
+    all.push_back(Bomb());
+    all.push_back(GateArch());
+    all.push_back(Pliers());
+    all.push_back(Skull());
+    all.push_back(Builder("pickup")
+                      .Cylinder({0.f, 0.f, 0.f}, 0.5f, 0.14f, 2, 16)
+                      .Cylinder({0.f, 0.f, 0.f}, 0.36f, 0.18f, 2, 16, glm::vec3(1.25f))
+                      .Finish());
+    all.push_back(Builder("puddle").Cylinder({0.f, 0.01f, 0.f}, 0.5f, 0.02f, 1, 20).Finish());
+    all.push_back(Builder("sign")
+                      .Box({0.f, 0.3f, 0.f}, {0.08f, 0.6f, 0.08f}, glm::vec3(0.6f))
+                      .Box({0.f, 0.8f, 0.f}, {1.f, 0.4f, 0.06f})
+                      .Finish());
+    all.push_back(LevelEnd());
+}
+
+int MeshLibrary::Find(std::string_view name) const {
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i].name == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return cube;
+}
+
+}  // namespace sw

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+namespace sw {
+
+// tint multiplies the renderer's material colour, so one material can show a darker band or
+// a lighter rim.
+struct MeshVertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec3 tint;
+};
+
+// A run of triangles drawn with one material: part i takes the renderer's material i (the last
+// one when it has fewer).
+struct MeshPart {
+    int first = 0;
+    int count = 0;
+};
+
+struct MeshData {
+    std::string_view name;
+    std::vector<MeshVertex> vertices;  // triangles, three vertices each
+    std::vector<MeshPart> parts;
+};
+
+// The low-poly meshes the scene data names, made in code. Sizes are in the object's units,
+// so the scene scales them:
+//   cube        1 x 1 x 1 around the origin          sphere   diameter 1 around the origin
+//   quad        1 x 1 in the xy plane, facing -z     wire     a rod 1 long along y, 1 thick
+//   bomb        a 0.6 box with a band and a cap      gate_arch  origin at the bottom middle,
+//               1 wide, 1 high, 1 deep: two posts and a top bar (part 0, the frame) and sleeves
+//               on the posts with a panel under the bar (part 1, the gate's colour)
+//   pliers      1 high around the origin             skull    diameter about 1
+//   pickup      an upright disc 1 across, facing -z  puddle   a flat disc 1 across on y = 0
+//   sign        a board 1 wide on a post, 1 high from the ground
+//   level_end   a chequered finish strip 1 x 1 on the ground with posts and a banner 1 high
+// A name it does not know gets the cube.
+class MeshLibrary {
+public:
+    MeshLibrary();
+
+    int Find(std::string_view name) const;
+    const std::vector<MeshData>& meshes() const { return all; }
+    const MeshData& mesh(int index) const { return all[index]; }
+
+private:
+    std::vector<MeshData> all;
+    int cube = 0;
+};
+
+}  // namespace sw

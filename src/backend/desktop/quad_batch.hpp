@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <GLES3/gl3.h>
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+namespace sw {
+
+// How a quad's fragment shader fills it.
+enum class QuadStyle { Solid, Text, Glow, Disc, Cross, Vignette };
+
+// Flat, blended quads collected over a pass and drawn in one call in the order added: glyphs,
+// sprites, glows, particles and the UI.
+class QuadBatch {
+public:
+    QuadBatch() = default;
+    QuadBatch(const QuadBatch&) = delete;
+    QuadBatch& operator=(const QuadBatch&) = delete;
+    ~QuadBatch();
+
+    // Needs a current GLES 3 context.
+    bool Init(std::string& error);
+
+    // Corners bottom-left, bottom-right, top-right, top-left.
+    void Add(const std::array<glm::vec3, 4>& corners, glm::vec2 uvMin, glm::vec2 uvMax,
+             const glm::vec4& color, QuadStyle style);
+    // An upright rectangle in the z = 0 plane (screen pixels in the UI pass).
+    void AddRect(glm::vec2 min, glm::vec2 max, const glm::vec4& color, QuadStyle style,
+                 glm::vec2 uvMin = {0.f, 0.f}, glm::vec2 uvMax = {1.f, 1.f});
+    // Draws everything added since the last call and starts over.
+    void Draw(const glm::mat4& viewProjection, GLuint fontTexture);
+
+private:
+    static constexpr int kFloatsPerVertex = 10;
+
+    std::vector<float> vertices;
+    GLuint program = 0;
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLint viewProjectionLocation = -1;
+    GLint fontLocation = -1;
+    size_t bufferBytes = 0;
+};
+
+}  // namespace sw

@@ -1,0 +1,402 @@
+#include "backend/desktop/renderer.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <typeinfo>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "backend/desktop/gl_program.hpp"
+#include "backend/desktop/text_quads.hpp"
+#include "backend/desktop/ui_pass.hpp"
+#include "platform/animator.hpp"
+#include "platform/camera.hpp"
+#include "platform/camera_shake.hpp"
+#include "platform/mesh_renderer.hpp"
+#include "platform/particle_system.hpp"
+#include "platform/physics.hpp"
+#include "platform/text_mesh.hpp"
+#include "platform/ui.hpp"
+
+namespace sw {
+namespace {
+
+// Lighting, fog and the track's bands are the same in every frame, so they live in the shader.
+const char* const kMeshVertexShader = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aTint;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec3 vTint;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vTint = aTint;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// Ambient and sun add up to 1 so that a face turned to the sun shows its material's own
+// colour; fog only reaches beyond the rows the player is looking at.
+const char* const kMeshFragmentShader = R"(#version 300 es
+precision highp float;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vTint;
+uniform vec4 uColor;
+uniform vec3 uCamera;
+uniform float uStripes;
+uniform vec3 uFogColor;
+out vec4 outColor;
+const vec3 kSun = vec3(-0.38, 0.80, -0.46);
+const float kSunShare = 0.58;
+const float kSkyAmbient = 0.42;
+const float kGroundAmbient = 0.30;
+const float kFogStart = 45.0;
+const float kFogEnd = 160.0;
+void main() {
+    vec3 toCamera = uCamera - vWorld;
+    vec3 n = normalize(vNormal);
+    // Meshes are drawn from both sides: light the side the camera sees.
+    if (dot(n, toCamera) < 0.0) {
+        n = -n;
+    }
+    vec3 albedo = min(uColor.rgb * vTint, vec3(1.0));
+    if (uStripes > 0.5) {
+        albedo *= mix(0.92, 1.0, step(0.5, fract(vWorld.z * 0.25)));
+    }
+    float sun = max(dot(n, normalize(kSun)), 0.0) * kSunShare;
+    float ambient = mix(kGroundAmbient, kSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 lit = albedo * (ambient + sun);
+    float fog = clamp((length(toCamera) - kFogStart) / (kFogEnd - kFogStart), 0.0, 1.0);
+    outColor = vec4(mix(lit, uFogColor, fog), uColor.a);
+}
+)";
+
+constexpr float kGlowPerRange = 0.16f;
+constexpr float kGroundHalfWidth = 80.f;
+constexpr float kGroundMargin = 150.f;
+constexpr float kEdgeWidth = 0.18f;
+constexpr float kEdgeHeight = 0.1f;
+
+glm::mat4 ModelMatrix(const Transform& t) {
+    return glm::scale(glm::translate(glm::mat4(1.f), t.position()) * glm::mat4_cast(t.rotation()),
+                      t.lossyScale());
+}
+
+glm::mat4 BoxMatrix(const glm::vec3& center, const glm::vec3& size) {
+    return glm::scale(glm::translate(glm::mat4(1.f), center), size);
+}
+
+// Components are final classes, so comparing type ids finds each kind in one step.
+template <typename T>
+const T* As(const Component& component) {
+    return typeid(component) == typeid(T) ? static_cast<const T*>(&component) : nullptr;
+}
+
+bool Drawable(const Component& component) {
+    return component.IsAlive() && component.enabled();
+}
+
+}  // namespace
+
+Renderer::~Renderer() {
+    if (meshProgram == 0) {
+        return;
+    }
+    glDeleteTextures(1, &fontTexture);
+    glDeleteBuffers(1, &meshVbo);
+    glDeleteVertexArrays(1, &meshVao);
+    glDeleteProgram(meshProgram);
+}
+
+bool Renderer::Init(std::string& error) {
+    if (!InitMeshes(error) || !batch.Init(error)) {
+        return false;
+    }
+    InitFont();
+    cubeMesh = library.Find("cube");
+    sphereMesh = library.Find("sphere");
+    return true;
+}
+
+bool Renderer::InitMeshes(std::string& error) {
+    meshProgram = BuildProgram(kMeshVertexShader, kMeshFragmentShader, error);
+    if (meshProgram == 0) {
+        return false;
+    }
+    uniforms.model = glGetUniformLocation(meshProgram, "uModel");
+    uniforms.viewProjection = glGetUniformLocation(meshProgram, "uViewProjection");
+    uniforms.normalMatrix = glGetUniformLocation(meshProgram, "uNormalMatrix");
+    uniforms.color = glGetUniformLocation(meshProgram, "uColor");
+    uniforms.camera = glGetUniformLocation(meshProgram, "uCamera");
+    uniforms.stripes = glGetUniformLocation(meshProgram, "uStripes");
+    uniforms.fogColor = glGetUniformLocation(meshProgram, "uFogColor");
+
+    // Every mesh in one buffer, so switching meshes is only a different range.
+    std::vector<MeshVertex> vertices;
+    for (const MeshData& mesh : library.meshes()) {
+        meshOffsets.push_back(static_cast<int>(vertices.size()));
+        vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
+    }
+    glGenVertexArrays(1, &meshVao);
+    glGenBuffers(1, &meshVbo);
+    glBindVertexArray(meshVao);
+    glBindBuffer(GL_ARRAY_BUFFER, meshVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    const size_t offsets[] = {offsetof(MeshVertex, position), offsetof(MeshVertex, normal),
+                              offsetof(MeshVertex, tint)};
+    for (GLuint i = 0; i < 3; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<const void*>(offsets[i]));
+    }
+    glBindVertexArray(0);
+    return true;
+}
+
+void Renderer::InitFont() {
+    std::string error;
+    if (!font.Load(kFontPath, error)) {
+        std::fprintf(stderr, "snipwire: %s; text is not drawn\n", error.c_str());
+        return;
+    }
+    glGenTextures(1, &fontTexture);
+    glBindTexture(GL_TEXTURE_2D, fontTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kWidth, FontAtlas::kHeight, 0, GL_RED,
+                 GL_UNSIGNED_BYTE, font.image().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+bool Renderer::SetUpView(glm::vec2 screen, View& view) const {
+    const Camera* camera = Camera::main();
+    if (camera == nullptr) {
+        return false;
+    }
+    const Transform& t = camera->transform();
+    glm::vec3 position = t.position();
+    glm::quat rotation = t.rotation();
+    if (const CameraShake* shake = camera->GetComponent<CameraShake>();
+        shake != nullptr && shake->enabled()) {
+        position += rotation * shake->positionOffset;
+        rotation = rotation * QuatFromEuler(shake->angleOffset);
+    }
+    // The camera looks along its +z, as does a left-handed projection.
+    const glm::mat4 pose = glm::translate(glm::mat4(1.f), position) * glm::mat4_cast(rotation);
+    const glm::mat4 projection =
+        glm::perspectiveLH_NO(glm::radians(camera->fieldOfView), screen.x / screen.y,
+                              camera->nearClipPlane, camera->farClipPlane);
+    view.viewProjection = projection * glm::inverse(pose);
+    view.position = position;
+    view.right = rotation * glm::vec3(1.f, 0.f, 0.f);
+    view.up = rotation * glm::vec3(0.f, 1.f, 0.f);
+    return true;
+}
+
+void Renderer::Draw(const Engine& engine, glm::ivec2 framebuffer) {
+    const glm::vec2 screen = glm::max(glm::vec2(framebuffer), glm::vec2(1.f));
+    glViewport(0, 0, framebuffer.x, framebuffer.y);
+    glClearColor(kSkyColor.x, kSkyColor.y, kSkyColor.z, 1.f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    View view;
+    if (SetUpView(screen, view)) {
+        CollectScene(engine, view);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        DrawMeshes(opaque, view);
+        std::sort(blended.begin(), blended.end(),
+                  [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
+        glDepthMask(GL_FALSE);
+        DrawMeshes(blended, view);
+        batch.Draw(view.viewProjection, fontTexture);
+        glDepthMask(GL_TRUE);
+    }
+    glDisable(GL_DEPTH_TEST);
+    AddUi(engine, screen, font, batch, glyphs);
+    batch.Draw(glm::ortho(0.f, screen.x, 0.f, screen.y, -1.f, 1.f), fontTexture);
+}
+
+void Renderer::CollectScene(const Engine& engine, const View& view) {
+    opaque.clear();
+    blended.clear();
+    for (PoseSlot& slot : poses) {
+        slot.seen = false;
+    }
+    for (size_t i = 0; i < engine.ObjectCount(); ++i) {
+        const GameObject& object = engine.ObjectAt(i);
+        if (object.IsAlive() && !object.isTemplate() && object.activeInHierarchy()) {
+            CollectObject(object, engine, view);
+        }
+    }
+    // Bodies whose animator has gone with the scene.
+    poses.erase(std::remove_if(poses.begin(), poses.end(),
+                               [](const PoseSlot& slot) { return !slot.seen; }),
+                poses.end());
+}
+
+void Renderer::CollectObject(const GameObject& object, const Engine& engine, const View& view) {
+    if (object.name == "Track") {
+        AddTrack(object);
+    }
+    for (size_t i = 0; i < object.ComponentCount(); ++i) {
+        const Component& component = object.ComponentAt(i);
+        if (!Drawable(component)) {
+            continue;
+        }
+        if (const auto* mesh = As<MeshRenderer>(component)) {
+            AddMesh(library.Find(mesh->mesh), mesh->materials, ModelMatrix(object.transform()),
+                    view);
+        } else if (const auto* sprite = As<SpriteRenderer>(component)) {
+            const glm::vec3 scale = object.transform().lossyScale();
+            const QuadStyle style =
+                std::strcmp(sprite->sprite, "cross") == 0 ? QuadStyle::Cross : QuadStyle::Disc;
+            AddBillboard(object.transform().position(), std::max(scale.x, scale.y), sprite->color,
+                         style, view);
+        } else if (const auto* light = As<Light>(component)) {
+            glm::vec4 color = light->color;
+            color.w *= std::clamp(light->intensity, 0.f, 1.f) * 0.8f;
+            AddBillboard(object.transform().position(), kGlowPerRange * light->range, color,
+                         QuadStyle::Glow, view);
+        } else if (const auto* system = As<ParticleSystem>(component)) {
+            particles.clear();
+            SimulateParticles(*system, object.transform().position(), engine.time.time,
+                              system->Slot(), particles);
+            for (const Particle& p : particles) {
+                AddBillboard(p.position, p.size, p.color, QuadStyle::Disc, view);
+            }
+        } else if (const auto* text = As<TextMesh>(component)) {
+            if (!text->text().empty() && object.GetComponentInParent<Canvas>() == nullptr) {
+                const glm::mat4 place =
+                    glm::scale(ModelMatrix(object.transform()), glm::vec3(text->fontSize));
+                AddTextQuads(batch, font, text->text(), place, text->color, glyphs);
+            }
+        } else if (const auto* animator = As<Animator>(component)) {
+            if (object.name == "Model") {
+                AddBody(*animator, ModelMatrix(object.transform()), engine, view);
+            }
+        }
+    }
+}
+
+void Renderer::AddMesh(int mesh, const std::vector<Material>& materials, const glm::mat4& model,
+                       const View& view) {
+    const MeshData& data = library.mesh(mesh);
+    const float distance = glm::length(glm::vec3(model[3]) - view.position);
+    for (size_t part = 0; part < data.parts.size(); ++part) {
+        const glm::vec4 color =
+            materials.empty() ? glm::vec4(1.f) : materials[std::min(part, materials.size() - 1)].color;
+        if (color.w <= 0.f) {
+            continue;
+        }
+        const MeshDraw draw{meshOffsets[mesh] + data.parts[part].first, data.parts[part].count,
+                            model, color, distance, false};
+        (color.w < 1.f ? blended : opaque).push_back(draw);
+    }
+}
+
+void Renderer::AddTrack(const GameObject& track) {
+    const BoxCollider* box = track.GetComponent<BoxCollider>();
+    if (box == nullptr || box->isTrigger || !box->enabled()) {
+        return;
+    }
+    const Bounds bounds = box->bounds();
+    const glm::vec3 size = bounds.extents * 2.f;
+    const int first = meshOffsets[cubeMesh];
+    const int count = library.mesh(cubeMesh).parts.front().count;
+    const auto add = [&](const glm::mat4& model, const glm::vec3& color, bool stripes) {
+        opaque.push_back({first, count, model, glm::vec4(color, 1.f), 0.f, stripes});
+    };
+    add(BoxMatrix(bounds.center, size), kTrackColor, true);
+    for (float side : {-1.f, 1.f}) {
+        const glm::vec3 edge{bounds.center.x + side * bounds.extents.x,
+                             bounds.max().y + 0.5f * kEdgeHeight, bounds.center.z};
+        add(BoxMatrix(edge, {kEdgeWidth, kEdgeHeight, size.z}), kTrackEdgeColor, false);
+    }
+    // The ground sits a little below the track, so the track reads as a raised road.
+    const glm::vec3 ground{bounds.center.x, bounds.max().y - 0.35f, bounds.center.z};
+    add(BoxMatrix(ground, {2.f * kGroundHalfWidth, 0.1f, size.z + 2.f * kGroundMargin}),
+        kGroundColor, false);
+}
+
+void Renderer::AddBody(const Animator& animator, const glm::mat4& model, const Engine& engine,
+                       const View& view) {
+    auto slot = std::find_if(poses.begin(), poses.end(),
+                             [&](const PoseSlot& s) { return s.animator == &animator; });
+    const glm::vec3 position{model[3]};
+    if (slot == poses.end()) {
+        poses.push_back({&animator, PoseTracker(), position, false});
+        slot = poses.end() - 1;
+    }
+    const bool moved = glm::length(position - slot->lastPosition) > 1e-4f;
+    slot->tracker.Step(animator, moved, engine.time.deltaTime);
+    slot->lastPosition = position;
+    slot->seen = true;
+    const float distance = glm::length(position - view.position);
+    for (const BodyPart& part : PoseBody(slot->tracker.kind(), slot->tracker.phase())) {
+        const int mesh = library.Find(part.mesh);
+        const glm::mat4 local = glm::scale(
+            glm::translate(glm::mat4(1.f), part.center) * glm::mat4_cast(part.rotation),
+            part.scale);
+        const MeshPart& range = library.mesh(mesh).parts.front();
+        opaque.push_back({meshOffsets[mesh] + range.first, range.count, model * local, part.color,
+                          distance, false});
+    }
+}
+
+void Renderer::AddBillboard(const glm::vec3& center, float size, const glm::vec4& color,
+                            QuadStyle style, const View& view) {
+    if (color.w <= 0.f || size <= 0.f) {
+        return;
+    }
+    const glm::vec3 r = view.right * (0.5f * size);
+    const glm::vec3 u = view.up * (0.5f * size);
+    batch.Add({center - r - u, center + r - u, center + r + u, center - r + u}, {0.f, 0.f},
+              {1.f, 1.f}, color, style);
+}
+
+void Renderer::DrawMeshes(const std::vector<MeshDraw>& draws, const View& view) {
+    if (draws.empty()) {
+        return;
+    }
+    glUseProgram(meshProgram);
+    glBindVertexArray(meshVao);
+    glUniformMatrix4fv(uniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniform3fv(uniforms.camera, 1, glm::value_ptr(view.position));
+    // Far things fade into the sky.
+    glUniform3fv(uniforms.fogColor, 1, glm::value_ptr(kSkyColor));
+    for (const MeshDraw& draw : draws) {
+        const glm::mat3 linear{draw.model};
+        // A part scaled flat to nothing (a sign shrinking away) has no normals to light.
+        if (std::abs(glm::determinant(linear)) < 1e-12f) {
+            continue;
+        }
+        const glm::mat3 normal = glm::inverseTranspose(linear);
+        glUniformMatrix4fv(uniforms.model, 1, GL_FALSE, glm::value_ptr(draw.model));
+        glUniformMatrix3fv(uniforms.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+        glUniform4fv(uniforms.color, 1, glm::value_ptr(draw.color));
+        glUniform1f(uniforms.stripes, draw.stripes ? 1.f : 0.f);
+        glDrawArrays(GL_TRIANGLES, draw.first, draw.count);
+    }
+    glBindVertexArray(0);
+}
+
+}  // namespace sw

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <GLES3/gl3.h>
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "backend/desktop/character_pose.hpp"
+#include "backend/desktop/font_atlas.hpp"
+#include "backend/desktop/mesh_library.hpp"
+#include "backend/desktop/particle_sim.hpp"
+#include "backend/desktop/quad_batch.hpp"
+#include "platform/engine.hpp"
+#include "platform/mesh_renderer.hpp"
+
+namespace sw {
+
+class Animator;
+
+// What the scene data leaves to the renderer: the sky, the track drawn along the "Track"
+// object's collider, the ground beside it and the runner's body.
+constexpr glm::vec3 kSkyColor{0.62f, 0.80f, 0.96f};
+constexpr glm::vec3 kTrackColor{0.95f, 0.90f, 0.82f};
+constexpr glm::vec3 kTrackEdgeColor{0.98f, 0.98f, 0.98f};
+constexpr glm::vec3 kGroundColor{0.58f, 0.86f, 0.74f};
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+// Draws a frame of the running scene with OpenGL ES 3 from the engine's render-side state,
+// without changing any of it: the main camera (with its shake), mesh renderers, the track, the
+// runner's body posed from its animator, then blended sprites, light glows, particles and 3D
+// text, and last the screen UI.
+class Renderer {
+public:
+    Renderer() = default;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+    ~Renderer();
+
+    // Needs a current GLES 3 context. A missing font costs one log line and all text.
+    bool Init(std::string& error);
+    void Draw(const Engine& engine, glm::ivec2 framebuffer);
+
+private:
+    struct MeshDraw {
+        int first;
+        int count;
+        glm::mat4 model;
+        glm::vec4 color;
+        float distance;  // from the camera, to sort blended draws back to front
+        bool stripes;
+    };
+    struct PoseSlot {
+        Ref<const Animator> animator;
+        PoseTracker tracker;
+        glm::vec3 lastPosition{0.f};
+        bool seen = false;
+    };
+    struct View {
+        glm::mat4 viewProjection{1.f};
+        glm::vec3 position{0.f};
+        glm::vec3 right{1.f, 0.f, 0.f};
+        glm::vec3 up{0.f, 1.f, 0.f};
+    };
+
+    bool InitMeshes(std::string& error);
+    void InitFont();
+    bool SetUpView(glm::vec2 screen, View& view) const;
+    void CollectScene(const Engine& engine, const View& view);
+    void CollectObject(const GameObject& object, const Engine& engine, const View& view);
+    void AddMesh(int mesh, const std::vector<Material>& materials, const glm::mat4& model,
+                 const View& view);
+    void AddTrack(const GameObject& track);
+    void AddBody(const Animator& animator, const glm::mat4& model, const Engine& engine,
+                 const View& view);
+    void AddBillboard(const glm::vec3& center, float size, const glm::vec4& color,
+                      QuadStyle style, const View& view);
+    void DrawMeshes(const std::vector<MeshDraw>& draws, const View& view);
+
+    MeshLibrary library;
+    FontAtlas font;
+    QuadBatch batch;
+    GLuint meshProgram = 0;
+    GLuint meshVao = 0;
+    GLuint meshVbo = 0;
+    GLuint fontTexture = 0;
+    struct {
+        GLint model, viewProjection, normalMatrix, color, camera, stripes, fogColor;
+    } uniforms{};
+    std::vector<MeshDraw> opaque;
+    std::vector<MeshDraw> blended;
+    std::vector<PoseSlot> poses;
+    std::vector<int> meshOffsets;
+    std::vector<Particle> particles;
+    std::vector<GlyphQuad> glyphs;
+    int cubeMesh = 0;
+    int sphereMesh = 0;
+};
+
+}  // namespace sw

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+
+#include "backend/desktop/font_atlas.hpp"
+#include "backend/desktop/quad_batch.hpp"
+
+namespace sw {
+
+// Adds the glyphs of a text centred on the origin of `place`, which maps layout units (one
+// line height per unit, x to the right, y up, in its z = 0 plane) to the batch's space.
+// scratch is reused between calls so that steady frames do not allocate.
+void AddTextQuads(QuadBatch& batch, const FontAtlas& font, std::string_view text,
+                  const glm::mat4& place, const glm::vec4& color, std::vector<GlyphQuad>& scratch);
+
+}  // namespace sw

@@ -1,0 +1,60 @@
+#include "backend/desktop/ui_layout.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/button.hpp"
+#include "platform/text_mesh.hpp"
+
+namespace sw {
+
+float CanvasScale(const Canvas& canvas, glm::vec2 screen) {
+    const glm::vec2 reference = glm::max(canvas.referenceResolution, glm::vec2(1.f));
+    return std::min(screen.x / reference.x, screen.y / reference.y);
+}
+
+UiRect PlaceRect(const RectTransform& rect, const UiRect& parent, float scale) {
+    const glm::vec2 parentSize = parent.size();
+    const glm::vec2 anchorLow = parent.min + rect.anchorMin * parentSize;
+    const glm::vec2 anchorHigh = parent.min + rect.anchorMax * parentSize;
+    const glm::vec2 offset = rect.anchoredPosition * scale;
+    const glm::vec2 size = rect.sizeDelta * scale;
+    return {anchorLow + offset - size * rect.pivot, anchorHigh + offset + size * (1.f - rect.pivot)};
+}
+
+Button* FindButtonAt(const Engine& engine, glm::vec2 point) {
+    std::vector<Canvas*> canvases;
+    engine.FindObjectsOfType(canvases);
+    const glm::vec2 screen{static_cast<float>(engine.input.screenWidth()),
+                           static_cast<float>(engine.input.screenHeight())};
+    const GameObject* topmost = nullptr;
+    for (const Canvas* canvas : canvases) {
+        // A canvas inside another one is laid out as part of it.
+        if (canvas->transform().parent() != nullptr &&
+            canvas->transform().parent()->gameObject().GetComponentInParent<Canvas>() != nullptr) {
+            continue;
+        }
+        ForEachUiElement(canvas->gameObject(), screen,
+                         [&](const GameObject& object, const UiRect& rect, float) {
+                             const bool drawn = object.GetComponent<Image>() != nullptr ||
+                                                object.GetComponent<TextMesh>() != nullptr ||
+                                                object.GetComponent<Button>() != nullptr;
+                             if (drawn && object.GetComponent<RectTransform>() != nullptr &&
+                                 rect.Contains(point)) {
+                                 topmost = &object;
+                             }
+                         });
+    }
+    for (const Transform* t = topmost != nullptr ? &topmost->transform() : nullptr; t != nullptr;
+         t = t->parent()) {
+        if (t->gameObject().GetComponent<Canvas>() != nullptr) {
+            break;
+        }
+        if (Button* button = t->gameObject().GetComponent<Button>()) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace sw

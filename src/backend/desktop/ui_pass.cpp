@@ -1,0 +1,71 @@
+#include "backend/desktop/ui_pass.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "backend/desktop/text_quads.hpp"
+#include "backend/desktop/ui_layout.hpp"
+#include "platform/text_mesh.hpp"
+
+namespace sw {
+namespace {
+
+void AddImage(const Image& image, const UiRect& rect, QuadBatch& batch) {
+    const float fill = std::clamp(image.fillAmount, 0.f, 1.f);
+    if (fill <= 0.f || image.color.w <= 0.f) {
+        return;
+    }
+    const QuadStyle style =
+        std::strcmp(image.sprite, "vignette") == 0 ? QuadStyle::Vignette : QuadStyle::Solid;
+    const glm::vec2 max{rect.min.x + rect.size().x * fill, rect.max.y};
+    batch.AddRect(rect.min, max, image.color, style, {0.f, 0.f}, {fill, 1.f});
+}
+
+void AddSlider(const Slider& slider, const UiRect& rect, QuadBatch& batch) {
+    const float span = slider.maxValue - slider.minValue;
+    const float share = span > 0.f ? std::clamp((slider.value - slider.minValue) / span, 0.f, 1.f)
+                                   : 0.f;
+    batch.AddRect(rect.min, rect.max, kSliderTrackColor, QuadStyle::Solid);
+    if (share > 0.f) {
+        batch.AddRect(rect.min, {rect.min.x + rect.size().x * share, rect.max.y},
+                      kSliderFillColor, QuadStyle::Solid);
+    }
+}
+
+}  // namespace
+
+void AddUi(const Engine& engine, glm::vec2 screen, const FontAtlas& font, QuadBatch& batch,
+           std::vector<GlyphQuad>& scratch) {
+    std::vector<Canvas*> canvases;
+    engine.FindObjectsOfType(canvases);
+    for (const Canvas* canvas : canvases) {
+        const Transform* parent = canvas->transform().parent();
+        if (parent != nullptr && parent->gameObject().GetComponentInParent<Canvas>() != nullptr) {
+            continue;
+        }
+        ForEachUiElement(canvas->gameObject(), screen,
+                         [&](const GameObject& object, const UiRect& rect, float scale) {
+                             if (const Image* image = object.GetComponent<Image>();
+                                 image != nullptr && image->enabled()) {
+                                 AddImage(*image, rect, batch);
+                             }
+                             if (const Slider* slider = object.GetComponent<Slider>();
+                                 slider != nullptr && slider->enabled()) {
+                                 AddSlider(*slider, rect, batch);
+                             }
+                             const TextMesh* text = object.GetComponent<TextMesh>();
+                             if (text != nullptr && text->enabled() && !text->text().empty()) {
+                                 const float size = text->fontSize * scale;
+                                 const glm::mat4 place = glm::scale(
+                                     glm::translate(glm::mat4(1.f), glm::vec3(rect.center(), 0.f)),
+                                     glm::vec3(size, size, 1.f));
+                                 AddTextQuads(batch, font, text->text(), place, text->color,
+                                              scratch);
+                             }
+                         });
+    }
+}
+
+}  // namespace sw

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "backend/desktop/font_atlas.hpp"
+#include "backend/desktop/quad_batch.hpp"
+#include "platform/engine.hpp"
+
+namespace sw {
+
+// Colours of the parts of a slider, which has no pictures of its own.
+constexpr glm::vec4 kSliderTrackColor{0.f, 0.f, 0.f, 0.35f};
+constexpr glm::vec4 kSliderFillColor{1.f, 1.f, 1.f, 0.95f};
+
+// Adds the screen UI of every root canvas to the batch, in screen pixels from the bottom-left:
+// pictures (tinted, cut to their fill amount), sliders as a bar, and labels centred in their
+// rectangles at their font size in reference pixels.
+void AddUi(const Engine& engine, glm::vec2 screen, const FontAtlas& font, QuadBatch& batch,
+           std::vector<GlyphQuad>& scratch);
+
+}  // namespace sw

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "backend/desktop/pointer_router.hpp"
+
+struct GLFWwindow;
+
+namespace sw {
+
+// The game's window: GLFW with an OpenGL ES 3.0 context made through EGL, resizable, with
+// vsync. The left mouse button is the game's pointer.
+class Window {
+public:
+    static constexpr int kDefaultWidth = 540;
+    static constexpr int kDefaultHeight = 960;
+
+    Window() = default;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    ~Window();
+
+    // False with a one-line reason when there is no display or it cannot give GLES 3.
+    bool Open(int width, int height, std::string& error);
+
+    // Mouse events go to pointer while it is set.
+    PointerRouter* pointer = nullptr;
+    // Told whether the window can be seen and used: false on focus loss or minimising.
+    std::function<void(bool visible)> onVisibilityChanged;
+
+    void PollEvents();
+    void SwapBuffers();
+    bool ShouldClose() const;
+    glm::ivec2 framebufferSize() const;
+
+private:
+    static Window& From(GLFWwindow* handle);
+    static void OnMouseButton(GLFWwindow* handle, int button, int action, int mods);
+    static void OnCursorMove(GLFWwindow* handle, double x, double y);
+    static void OnFocus(GLFWwindow* handle, int focused);
+    static void OnIconify(GLFWwindow* handle, int iconified);
+
+    glm::vec2 CursorPixels(double x, double y) const;
+    void UpdateVisibility();
+
+    GLFWwindow* handle = nullptr;
+    bool focused = true;
+    bool iconified = false;
+};
+
+}  // namespace sw

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include "platform/component.hpp"
+
+namespace sw {
+
+// A confetti burst anywhere in the world, on request.
+class ConfettiManager final : public ComponentOf<ConfettiManager> {
+public:
+    static Ref<ConfettiManager> instance;
+    static ConfettiManager& Instance();
+
+    Ref<GameObject> confetti;
+
+    void Awake() override;
+
+    // A clone of the confetti template at pos, facing along direction.
+    void ActivateConfetti(const glm::vec3& pos, const glm::vec3& direction);
+};
+
+}  // namespace sw

@@ -1,0 +1,77 @@
+#include "bomb/requirement_ui_controller.hpp"
+
+#include "flow/level_manager.hpp"
+#include "platform/engine.hpp"
+#include "platform/ui.hpp"
+
+namespace sw {
+
+std::vector<ColorRequirement>& RequirementUiController::requirements() const {
+    return LevelManager::Instance().requirements;
+}
+
+void RequirementUiController::Awake() {
+    // At creation, not at start: the bombs register their wires when they start, and the
+    // first registration must already reach the row.
+    LevelManager::Instance().UpdateUIEvent.Subscribe(*this, [this] { UpdateUI(); });
+    RemoveChildren();
+    if (!cellTemplate || cellTemplate->GetComponent<RequiremetCell>() == nullptr) {
+        engine().log.Log(
+            "RequirementUiController: no cell template with a RequiremetCell; "
+            "the requirement row stays empty");
+    }
+}
+
+void RequirementUiController::RemoveChildren() {
+    // Collected first: outside a frame a destroy releases at once and shortens the list.
+    std::vector<Ref<GameObject>> children;
+    for (int i = 0; i < transform().childCount(); ++i) {
+        children.emplace_back(&transform().GetChild(i)->gameObject());
+    }
+    for (const Ref<GameObject>& child : children) {
+        if (child) {
+            engine().Destroy(*child);
+        }
+    }
+    cells.clear();
+}
+
+void RequirementUiController::UpdateUI() {
+    if (!cellTemplate) {
+        return;
+    }
+    const std::vector<ColorRequirement>& list = requirements();
+    const size_t existing = cells.size();
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i >= cells.size()) {
+            AddCell(list[i]);
+        } else if (cells[i]) {
+            cells[i]->UpdateInfo(list[i]);
+        }
+    }
+    if (cells.size() != existing) {
+        LayOutCells();
+    }
+}
+
+void RequirementUiController::AddCell(const ColorRequirement& entry) {
+    GameObject& clone = engine().Instantiate(*cellTemplate, &transform());
+    RequiremetCell* cell = clone.GetComponent<RequiremetCell>();
+    if (cell != nullptr) {
+        cell->UpdateInfo(entry);
+    }
+    // Kept even when empty, so cell i still stands for entry i.
+    cells.emplace_back(cell);
+}
+
+void RequirementUiController::LayOutCells() {
+    const float middle = 0.5f * static_cast<float>(cells.size() - 1);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        RectTransform* rect = cells[i] ? cells[i]->GetComponent<RectTransform>() : nullptr;
+        if (rect != nullptr) {
+            rect->anchoredPosition.x = (static_cast<float>(i) - middle) * cellSpacing;
+        }
+    }
+}
+
+}  // namespace sw

@@ -1,0 +1,173 @@
+#include "ui/ui_manager.hpp"
+
+#include <string_view>
+
+#include "flow/level_manager.hpp"
+#include "flow/settings.hpp"
+#include "platform/camera.hpp"
+#include "platform/engine.hpp"
+#include "platform/singleton.hpp"
+
+namespace sw {
+
+namespace {
+
+constexpr float kLevelCompleteDelay = 1.7f;
+constexpr float kLevelFailedDelay = 4.f;
+constexpr float kSettingsDelay = 0.1f;
+// Long enough for the button's own tap feedback to be seen before the scene goes.
+constexpr float kReloadDelay = 0.3f;
+
+// Phones whose screen shape wants a wider view.
+constexpr std::string_view kWideScreenModels[] = {
+    "iPhone10,6", "iPhone10,8", "iPhone11,2", "iPhone11,4", "iPhone11,6",
+    "iPhone11,8", "iPhone12,1", "iPhone12,3", "iPhone12,5", "iPhone12,8",
+};
+
+}  // namespace
+
+Ref<UIManager> UIManager::instance;
+
+UIManager& UIManager::Instance() {
+    return InstanceOrCreate(instance, "Canvas");
+}
+
+void UIManager::Awake() {
+    registered = RegisterInstance(instance, *this);
+}
+
+void UIManager::Start() {
+    // A doomed duplicate does nothing beyond destroying itself.
+    if (!registered) {
+        return;
+    }
+    LevelManager& level = LevelManager::Instance();
+    level.GameWonEvent().Subscribe(*this, [this] { _ActivateLevelCompletePanel(); });
+    level.GameLostEvent().Subscribe(*this, [this] { _ActivateLevelFailedPanel(); });
+    Settings& settings = Settings::Instance();
+    if (!settings.didShowMainMenu && Settings::s != nullptr && Settings::s->shouldUseLoader) {
+        ShowMainMenu();
+    }
+}
+
+void UIManager::Update() {
+    UpdateProgressUI();
+}
+
+void UIManager::_ActivateLevelCompletePanel() {
+    StartRoutine(ActivateLevelCompletePanel(kLevelCompleteDelay));
+}
+
+void UIManager::_ActivateLevelFailedPanel() {
+    StartRoutine(ActivateLevelFailedPanel(kLevelFailedDelay));
+}
+
+void UIManager::_ActivateSettingsPanel() {
+    StartRoutine(ActivateSettingsPanel(kSettingsDelay));
+}
+
+void UIManager::ShowPanel(const Ref<GameObject>& panel, const char* name) {
+    if (panel) {
+        panel->SetActive(true);
+        engine().log.Record("panel", {{"name", name}});
+    }
+}
+
+Routine UIManager::ActivateLevelCompletePanel(float delayTime) {
+    co_await WaitForSeconds{delayTime};
+    ShowPanel(levelCompletePanel, "levelComplete");
+    if (GameObject* confetti = LevelManager::Instance().confettiShower.Get()) {
+        confetti->SetActive(true);
+    }
+}
+
+Routine UIManager::ActivateLevelFailedPanel(float delayTime) {
+    co_await WaitForSeconds{delayTime};
+    ShowPanel(levelFailedPanel, "levelFailed");
+}
+
+Routine UIManager::ActivateSettingsPanel(float delayTime) {
+    co_await WaitForSeconds{delayTime};
+    ShowPanel(settingsPanel, "settings");
+}
+
+void UIManager::OnTapToContinue() {
+    // One guard for both taps: after either, nothing acts again until the reload.
+    if (isContinueButtonPressed) {
+        return;
+    }
+    isContinueButtonPressed = true;
+    Invoke("LoadNextLevel", kReloadDelay);
+}
+
+void UIManager::OnTapToRetry() {
+    if (isContinueButtonPressed) {
+        return;
+    }
+    isContinueButtonPressed = true;
+    Settings& settings = Settings::Instance();
+    settings.attemptNum += 1;
+    engine().services.analytics->LevelRestart(LevelManager::Instance().currentLevel,
+                                              settings.attemptNum);
+    Invoke("LoadCurrentLevel", kReloadDelay);
+}
+
+void UIManager::LoadNextLevel() {
+    LevelManager::Instance().LevelPassed();
+    Settings::Instance().attemptNum = 1;
+    ReloadScene();
+}
+
+void UIManager::LoadCurrentLevel() {
+    ReloadScene();
+}
+
+void UIManager::ReloadScene() {
+    engine().ReloadActiveScene();
+}
+
+void UIManager::UpdateProgressUI() {
+    if (progressSlider) {
+        progressSlider->value = 0.5f;
+    }
+}
+
+bool UIManager::IsXGenDevice() const {
+    for (std::string_view model : kWideScreenModels) {
+        if (engine().deviceModel.substr(0, 10) == model) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void UIManager::ShowMainMenu() {
+    ShowPanel(mainMenuPanel, "mainMenu");
+    Settings::Instance().didShowMainMenu = true;
+}
+
+void UIManager::UpdateForDevice() {
+    if (IsXGenDevice()) {
+        if (Camera* camera = Camera::main()) {
+            camera->fieldOfView += 5.f;
+        }
+    }
+}
+
+std::span<const Component::Method> UIManager::Methods() const {
+    static const Method methods[] = {
+        SW_METHOD(UIManager, _ActivateLevelCompletePanel),
+        SW_METHOD(UIManager, _ActivateLevelFailedPanel),
+        SW_METHOD(UIManager, _ActivateSettingsPanel),
+        SW_METHOD(UIManager, OnTapToContinue),
+        SW_METHOD(UIManager, OnTapToRetry),
+        SW_METHOD(UIManager, LoadNextLevel),
+        SW_METHOD(UIManager, LoadCurrentLevel),
+        SW_METHOD(UIManager, ReloadScene),
+        SW_METHOD(UIManager, UpdateProgressUI),
+        SW_METHOD(UIManager, UpdateForDevice),
+    };
+    return methods;
+}
+
+}  // namespace sw

@@ -1,0 +1,404 @@
+#include "backend/desktop/desktop_runner.hpp"
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include "app/autoplayer.hpp"
+#include "backend/desktop/renderer.hpp"
+#include "backend/desktop/ui_layout.hpp"
+#include "backend/desktop/window.hpp"
+#include "bomb/bomb.hpp"
+#include "bomb/requiremet_cell.hpp"
+#include "content/scenes.hpp"
+#include "flow/level_manager.hpp"
+#include "platform/camera.hpp"
+#include "platform/mesh_renderer.hpp"
+#include "platform/text_mesh.hpp"
+#include "test_environment.hpp"
+#include "track/gate.hpp"
+
+namespace sw {
+namespace {
+
+constexpr uint64_t kSeed = 11;
+constexpr int kFps = 30;
+constexpr double kIntroTime = 0.3;
+
+namespace fs = std::filesystem;
+
+// A place on the screen (pixels from the bottom-left) and the colour expected there.
+struct Mark {
+    std::vector<glm::vec2> points;
+    glm::vec3 color;
+};
+
+// What the scene held in the frame a screenshot was taken of.
+struct Seen {
+    double time = 0.0;
+    glm::ivec2 size{0};
+    Mark track;
+    std::vector<Mark> gates;
+    std::vector<Mark> cells;
+    bool timerShown = false;
+    glm::vec2 timer{0.f};
+};
+
+bool OnScreen(const glm::vec3& projected, glm::ivec2 size) {
+    return projected.z > 1.f && projected.x >= 3.f && projected.y >= 3.f &&
+           projected.x < static_cast<float>(size.x) - 3.f &&
+           projected.y < static_cast<float>(size.y) - 3.f;
+}
+
+void AddIfShown(Mark& mark, const Camera& camera, const glm::vec3& world, glm::ivec2 size) {
+    const glm::vec3 projected = camera.WorldToScreenPoint(world);
+    if (OnScreen(projected, size)) {
+        mark.points.emplace_back(projected.x, projected.y);
+    }
+}
+
+Seen Look(const Engine& engine) {
+    Seen seen;
+    seen.time = engine.time.time;
+    seen.size = {engine.input.screenWidth(), engine.input.screenHeight()};
+    const Camera* camera = Camera::main();
+    const GameObject* player = engine.Find("Player");
+    if (camera == nullptr || player == nullptr) {
+        return seen;
+    }
+    const glm::vec3 at = player->transform().position();
+    seen.track.color = kTrackColor;
+    for (const glm::vec3 offset : {glm::vec3(0.f, 0.f, -2.5f), glm::vec3(-1.f, 0.f, -1.5f),
+                                   glm::vec3(1.f, 0.f, -1.5f), glm::vec3(-2.2f, 0.f, 0.5f),
+                                   glm::vec3(2.2f, 0.f, 0.5f)}) {
+        AddIfShown(seen.track, *camera, glm::vec3(at.x, 0.f, at.z) + offset, seen.size);
+    }
+
+    std::vector<Gate*> gates;
+    engine.FindObjectsOfType(gates);
+    for (const Gate* gate : gates) {
+        const MeshRenderer* arch = gate->handles.empty() ? nullptr : gate->handles[0].Get();
+        if (gate->type == WireType::black || arch == nullptr || arch->materials.size() < 2) {
+            continue;
+        }
+        // The fronts of the sleeves on the posts and of the panel under the top bar, in the
+        // arch's 1.8 x 2.5 x 0.3 frame.
+        Mark mark{{}, glm::vec3(arch->materials[1].color)};
+        const glm::vec3 base = gate->transform().position();
+        for (float side : {-1.f, 1.f}) {
+            for (const glm::vec3 local :
+                 {glm::vec3(0.79f, 0.8f, -0.18f), glm::vec3(0.79f, 1.4f, -0.18f),
+                  glm::vec3(0.5f, 2.0f, -0.1f)}) {
+                AddIfShown(mark, *camera, base + local * glm::vec3(side, 1.f, 1.f), seen.size);
+            }
+        }
+        if (mark.points.size() >= 3 && base.z - camera->transform().position().z < 40.f) {
+            seen.gates.push_back(mark);
+        }
+    }
+
+    std::vector<Canvas*> canvases;
+    engine.FindObjectsOfType(canvases);
+    for (const Canvas* canvas : canvases) {
+        ForEachUiElement(canvas->gameObject(), glm::vec2(seen.size),
+                         [&](const GameObject& object, const UiRect& rect, float) {
+                             const RequiremetCell* cell = object.GetComponent<RequiremetCell>();
+                             if (cell != nullptr && cell->backgroundImage) {
+                                 // A corner, clear of the number in the middle.
+                                 seen.cells.push_back(
+                                     {{rect.min + rect.size() * 0.12f},
+                                      glm::vec3(cell->backgroundImage->color)});
+                             }
+                         });
+    }
+
+    const Bomb* bomb = engine.FindObjectOfType<Bomb>();
+    const TextMesh* timer = bomb != nullptr ? bomb->timeTextMesh.Get() : nullptr;
+    if (timer != nullptr && timer->gameObject().activeInHierarchy() && !timer->text().empty()) {
+        const glm::vec3 projected = camera->WorldToScreenPoint(timer->transform().position());
+        seen.timerShown = OnScreen(projected, seen.size);
+        seen.timer = {projected.x, projected.y};
+    }
+    return seen;
+}
+
+// Notes the scene in the frames the screenshots are taken of: the first frame whose game time
+// has reached a shot's time, as the runner decides.
+class ShotWatcher final : public RunObserver {
+public:
+    explicit ShotWatcher(std::vector<double> times) : times(std::move(times)) {}
+
+    bool AfterFrame(Engine& engine) override {
+        while (next < times.size() && times[next] <= engine.time.time + 1e-9) {
+            seen.push_back(Look(engine));
+            ++next;
+        }
+        return false;
+    }
+
+    std::vector<Seen> seen;
+
+private:
+    std::vector<double> times;
+    size_t next = 0;
+};
+
+// Finds, in a headless run of the same seed, when a gate row is close ahead and when the level
+// ends.
+class MomentFinder final : public RunObserver {
+public:
+    bool AfterFrame(Engine& engine) override {
+        const GameObject* player = engine.Find("Player");
+        LevelManager* level = engine.FindObjectOfType<LevelManager>();
+        if (player == nullptr || level == nullptr) {
+            return false;
+        }
+        if (midRun < 0.0 && level->state == LevelManager::LevelState::Playing) {
+            std::vector<Gate*> gates;
+            engine.FindObjectsOfType(gates);
+            for (const Gate* gate : gates) {
+                const float ahead = gate->transform().position().z - player->transform().position().z;
+                if (ahead > 6.f && ahead < 10.f) {
+                    midRun = engine.time.time;
+                }
+            }
+        }
+        if (levelEnd < 0.0 && level->state != LevelManager::LevelState::Intro &&
+            level->state != LevelManager::LevelState::Playing) {
+            levelEnd = engine.time.time;
+        }
+        return levelEnd >= 0.0;
+    }
+
+    double midRun = -1.0;
+    double levelEnd = -1.0;
+};
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+
+    glm::vec3 At(glm::vec2 point) const {
+        const int x = std::clamp(static_cast<int>(point.x), 0, width - 1);
+        const int y = std::clamp(height - 1 - static_cast<int>(point.y), 0, height - 1);
+        const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+Picture Load(const std::string& path) {
+    Picture picture;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 3);
+    if (data != nullptr) {
+        picture.rgb.assign(data, data + static_cast<size_t>(picture.width) * picture.height * 3);
+        stbi_image_free(data);
+    }
+    return picture;
+}
+
+// Lighting and the dimming panels change how bright a colour looks, not its hue: compare the
+// shares of red, green and blue.
+bool SameHue(const glm::vec3& pixel, const glm::vec3& color) {
+    const float pixelSum = pixel.x + pixel.y + pixel.z;
+    const float colorSum = color.x + color.y + color.z;
+    if (pixelSum < 45.f || colorSum <= 0.f) {
+        return false;
+    }
+    const glm::vec3 share = pixel / pixelSum - color / colorSum;
+    return std::max({std::abs(share.x), std::abs(share.y), std::abs(share.z)}) < 0.045f;
+}
+
+int Matches(const Picture& picture, const Mark& mark) {
+    int found = 0;
+    for (const glm::vec2& point : mark.points) {
+        found += SameHue(picture.At(point), mark.color) ? 1 : 0;
+    }
+    return found;
+}
+
+std::string Bytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+class DesktopRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!testing::EnsureDisplay()) {
+            GTEST_SKIP() << "no X display, and Xvfb would not start";
+        }
+        testing::WaveAudioFile();
+        folder = fs::path(::testing::TempDir()) / ("snipwire-shots-" + std::to_string(getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    Options RunOptions(double seconds, const char* prefs) const {
+        Options options;
+        options.seed = kSeed;
+        options.fps = kFps;
+        options.screenWidth = Window::kDefaultWidth;
+        options.screenHeight = Window::kDefaultHeight;
+        options.seconds = seconds;
+        options.prefsPath = (folder / prefs).string();
+        return options;
+    }
+
+    std::string Shot(const char* name) const { return (folder / name).string(); }
+
+    fs::path folder;
+};
+
+TEST_F(DesktopRunTest, ScreenshotsShowTheTrackGatesCountdownAndRequirements) {
+    MomentFinder moments;
+    {
+        Autoplayer player(false);
+        RunHeadless(RunOptions(60.0, "first.json"), content::BuildList(), content::FirstScene(),
+                    &player, &moments);
+    }
+    ASSERT_GT(moments.midRun, kIntroTime);
+    ASSERT_GT(moments.levelEnd, moments.midRun);
+    const double endTime = moments.levelEnd + 0.3;
+
+    Options options = RunOptions(endTime + 0.1, "shots.json");
+    options.screenshots = {{kIntroTime, Shot("intro.png")},
+                           {moments.midRun, Shot("mid.png")},
+                           {endTime, Shot("end.png")}};
+    ShotWatcher watcher({kIntroTime, moments.midRun, endTime});
+    Autoplayer player(false);
+    const std::optional<RunSummary> summary =
+        RunWindowed(options, content::BuildList(), content::FirstScene(), &player, &watcher);
+    ASSERT_TRUE(summary.has_value());
+    ASSERT_EQ(summary->exitCode, 0);
+    ASSERT_EQ(watcher.seen.size(), 3u);
+
+    int gatesChecked = 0;
+    for (size_t i = 0; i < options.screenshots.size(); ++i) {
+        const std::string& path = options.screenshots[i].path;
+        const Seen& seen = watcher.seen[i];
+        SCOPED_TRACE(path + " at " + std::to_string(seen.time) + " s");
+        const Picture picture = Load(path);
+        ASSERT_EQ(picture.width, seen.size.x);
+        ASSERT_EQ(picture.height, seen.size.y);
+
+        EXPECT_GE(Matches(picture, seen.track), 2) << "the track around the runner";
+        for (const Mark& gate : seen.gates) {
+            EXPECT_GE(Matches(picture, gate), 1)
+                << "a gate of colour " << gate.color.x << "," << gate.color.y << ","
+                << gate.color.z << " at " << gate.points.front().x << ","
+                << gate.points.front().y;
+            ++gatesChecked;
+        }
+        if (i < 2) {
+            EXPECT_FALSE(seen.cells.empty()) << "the requirement row is up";
+        }
+        for (const Mark& cell : seen.cells) {
+            EXPECT_EQ(Matches(picture, cell), 1) << "a requirement cell";
+        }
+        ASSERT_TRUE(seen.timerShown || i == 2) << "the countdown is in view";
+        if (seen.timerShown) {
+            // Light digits on the dark plate behind them.
+            const glm::vec2 reach = glm::vec2(seen.size) * glm::vec2(0.06f, 0.025f);
+            int light = 0;
+            int dark = 0;
+            for (float x = -reach.x; x <= reach.x; x += 1.f) {
+                for (float y = -reach.y; y <= reach.y; y += 1.f) {
+                    const glm::vec3 p = picture.At(seen.timer + glm::vec2(x, y));
+                    const float high = std::max({p.x, p.y, p.z});
+                    const float low = std::min({p.x, p.y, p.z});
+                    light += high > 100.f && high - low < 40.f ? 1 : 0;
+                    dark += high < 60.f ? 1 : 0;
+                }
+            }
+            EXPECT_GT(light, 20) << "digits of the countdown";
+            EXPECT_GT(dark, 20) << "the countdown's plate";
+        }
+    }
+    EXPECT_GT(gatesChecked, 0);
+
+    // The same run again draws the same pictures, byte for byte.
+    Options again = RunOptions(moments.midRun + 0.05, "again.json");
+    again.screenshots = {{kIntroTime, Shot("intro2.png")}, {moments.midRun, Shot("mid2.png")}};
+    Autoplayer secondPlayer(false);
+    ASSERT_TRUE(RunWindowed(again, content::BuildList(), content::FirstScene(), &secondPlayer));
+    EXPECT_EQ(Bytes(Shot("intro2.png")), Bytes(Shot("intro.png")));
+    EXPECT_EQ(Bytes(Shot("mid2.png")), Bytes(Shot("mid.png")));
+}
+
+TEST_F(DesktopRunTest, AShotAfterTheRunEndsIsAnError) {
+    Options options = RunOptions(0.2, "short.json");
+    options.screenshots = {{0.1, Shot("early.png")}, {5.0, Shot("late.png")}};
+    ::testing::internal::CaptureStderr();
+    const std::optional<RunSummary> summary =
+        RunWindowed(options, content::BuildList(), content::FirstScene());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(summary.has_value());
+    EXPECT_EQ(summary->exitCode, 1);
+    EXPECT_TRUE(fs::exists(Shot("early.png")));
+    EXPECT_NE(said.find("error: --screenshot: the run ended at 0.20 s, before 5.00 s\n"),
+              std::string::npos)
+        << said;
+}
+
+// Runs the game's binary with extra environment settings; returns its exit code and fills
+// in what it wrote to stderr.
+int RunGame(const std::string& environment, const std::string& arguments, std::string& said) {
+    const std::string command =
+        "env " + environment + " " SNIPWIRE_BINARY " " + arguments + " 2>&1 >/dev/null";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return -1;
+    }
+    said.clear();
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        said += buffer;
+    }
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(DesktopRunTest, WithoutADisplayTheGamePlaysHeadless) {
+    const std::string prefs = (folder / "p.json").string();
+    std::string said;
+    const std::string noDisplay = "-u DISPLAY -u WAYLAND_DISPLAY";
+    EXPECT_EQ(RunGame(noDisplay, "--seed 3 --seconds 2 --prefs " + prefs, said), 0);
+    EXPECT_EQ(said.rfind("snipwire: no display (", 0), 0u) << said;
+    EXPECT_NE(said.find("\nsnipwire: 0 of 0 levels won in 2.0 s of game time (seed 3)\n"),
+              std::string::npos)
+        << said;
+
+    EXPECT_EQ(RunGame(noDisplay, "--window --seed 3 --prefs " + prefs, said), 1);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(said.rfind("snipwire: no display (", 0), 0u) << said;
+}
+
+TEST_F(DesktopRunTest, WithoutASoundDeviceTheGamePlaysSilent) {
+    const fs::path config = folder / "no-device.conf";
+    std::ofstream(config) << "[general]\ndrivers=none-such\n";
+    std::string said;
+    const int exitCode = RunGame("ALSOFT_CONF=" + config.string(),
+                                 "--window --autoplay --seed 3 --seconds 1 --prefs " +
+                                     (folder / "p.json").string(),
+                                 said);
+    EXPECT_EQ(exitCode, 0) << said;
+    EXPECT_EQ(said,
+              "snipwire: no sound device; playing without sound\n"
+              "snipwire: 0 of 0 levels won in 1.0 s of game time (seed 3)\n");
+}
+
+}  // namespace
+}  // namespace sw

@@ -1,0 +1,87 @@
+#include "backend/desktop/mesh_library.hpp"
+
+#include <string>
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+namespace sw {
+namespace {
+
+struct Extent {
+    glm::vec3 low{1e9f};
+    glm::vec3 high{-1e9f};
+};
+
+Extent ExtentOf(const MeshData& mesh) {
+    Extent e;
+    for (const MeshVertex& v : mesh.vertices) {
+        e.low = glm::min(e.low, v.position);
+        e.high = glm::max(e.high, v.position);
+    }
+    return e;
+}
+
+TEST(MeshLibraryTest, MakesEveryMeshTheSceneNamesAtItsDocumentedSize) {
+    struct Case {
+        const char* name;
+        size_t parts;
+        glm::vec3 low;
+        glm::vec3 high;
+    };
+    const Case cases[] = {
+        {"cube", 1, glm::vec3(-0.5f), glm::vec3(0.5f)},
+        {"sphere", 1, glm::vec3(-0.5f), glm::vec3(0.5f)},
+        {"quad", 1, {-0.5f, -0.5f, 0.f}, {0.5f, 0.5f, 0.f}},
+        {"wire", 1, glm::vec3(-0.5f), glm::vec3(0.5f)},
+        {"bomb", 1, {-0.3f, -0.3f, -0.3f}, {0.3f, 0.33f, 0.3f}},
+        // The sleeves stand a little proud of the frame, front and back.
+        {"gate_arch", 2, {-0.52f, 0.f, -0.575f}, {0.52f, 1.f, 0.575f}},
+        {"pliers", 1, {-0.2f, -0.5f, -0.1f}, {0.2f, 0.5f, 0.1f}},
+        {"skull", 1, {-0.4f, -0.41f, -0.4f}, {0.4f, 0.5f, 0.4f}},
+        {"pickup", 1, {-0.5f, -0.5f, -0.09f}, {0.5f, 0.5f, 0.09f}},
+        {"puddle", 1, {-0.5f, 0.f, -0.5f}, {0.5f, 0.02f, 0.5f}},
+        {"sign", 1, {-0.5f, 0.f, -0.04f}, {0.5f, 1.f, 0.04f}},
+        {"level_end", 1, {-0.52f, 0.f, -0.5f}, {0.52f, 1.f, 0.5f}},
+    };
+    const MeshLibrary library;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MeshData& mesh = library.mesh(library.Find(c.name));
+        ASSERT_EQ(mesh.name, c.name);
+        EXPECT_EQ(mesh.parts.size(), c.parts);
+        const Extent e = ExtentOf(mesh);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(e.low[axis], c.low[axis], 0.03f) << "axis " << axis;
+            EXPECT_NEAR(e.high[axis], c.high[axis], 0.03f) << "axis " << axis;
+        }
+    }
+}
+
+TEST(MeshLibraryTest, EveryMeshIsWholeTrianglesWithUnitNormals) {
+    const MeshLibrary library;
+    for (const MeshData& mesh : library.meshes()) {
+        SCOPED_TRACE(std::string(mesh.name));
+        ASSERT_FALSE(mesh.vertices.empty());
+        EXPECT_EQ(mesh.vertices.size() % 3, 0u);
+        int covered = 0;
+        for (const MeshPart& part : mesh.parts) {
+            EXPECT_EQ(part.first, covered) << "parts run back to back";
+            EXPECT_GT(part.count, 0);
+            covered += part.count;
+        }
+        EXPECT_EQ(covered, static_cast<int>(mesh.vertices.size()));
+        for (const MeshVertex& v : mesh.vertices) {
+            ASSERT_NEAR(glm::length(v.normal), 1.f, 1e-4f);
+        }
+    }
+}
+
+TEST(MeshLibraryTest, AnUnknownNameGetsTheCube) {
+    const MeshLibrary library;
+    EXPECT_EQ(library.Find("teapot"), library.Find("cube"));
+    EXPECT_EQ(library.Find(""), library.Find("cube"));
+}
+
+}  // namespace
+}  // namespace sw

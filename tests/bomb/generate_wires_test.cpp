@@ -1,0 +1,257 @@
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include "bomb/bomb.hpp"
+#include "bomb/diffuser.hpp"
+#include "bomb/wire.hpp"
+#include "content/bomb_templates.hpp"
+#include "content/game_settings_asset.hpp"
+#include "content/scenes.hpp"
+#include "flow/level_manager.hpp"
+#include "flow/settings.hpp"
+#include "platform/engine.hpp"
+#include "platform/prefs.hpp"
+
+namespace sw {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kWirePlaces[] = {0, 1, -1, 2, -2, 3, -3};
+
+// Runs a call from inside a frame's updates, where the game asks for its scene loads.
+class RunInUpdate final : public ComponentOf<RunInUpdate> {
+public:
+    std::function<void()> call;
+
+    void Update() override {
+        if (call) {
+            std::function<void()> once = std::move(call);
+            call = nullptr;
+            once();
+        }
+    }
+};
+
+std::vector<std::string> Names(const std::vector<WireType>& types) {
+    std::vector<std::string> names;
+    for (WireType type : types) {
+        names.emplace_back(WireTypeName(type));
+    }
+    return names;
+}
+
+std::vector<std::string> LastDrawn(const EventLog& log) {
+    const std::vector<nlohmann::json> drawn = log.OfType("wires");
+    return drawn.empty() ? std::vector<std::string>{}
+                         : drawn.back()["colors"].get<std::vector<std::string>>();
+}
+
+// The shipped gameplay scene at a stored level, stepped once so everything has started.
+class Gameplay {
+public:
+    Gameplay(uint64_t seed, int level) : engine(seed, storage) {
+        engine.prefs.SetInt("levelCount", level);
+        engine.SetBuildList(content::BuildList());
+        engine.LoadScene(content::kGameplayScene);
+        Step();
+    }
+
+    void Step() {
+        engine.input.BeginFrame(1080, 1920);
+        engine.Frame(kFrame);
+    }
+
+    // What a retry does: the same scene again, asked for during a frame, then its start frame.
+    void Reload() {
+        engine.CreateGameObject("Reload").AddComponent<RunInUpdate>().call = [this] {
+            engine.ReloadActiveScene();
+        };
+        Step();
+        Step();
+    }
+
+    std::vector<WireType> WireTypes() const {
+        std::vector<WireType> types;
+        for (const Ref<Wire>& wire : LevelManager::Instance().diffuser->wires) {
+            types.push_back(wire->type);
+        }
+        return types;
+    }
+
+    MemoryPrefsStorage storage;
+    Engine engine;
+};
+
+// The settings asset outlives the scene and every bomb flips its colour table in place, so the
+// first bomb after a start sees black at the front of a one-colour level and draws again from
+// the other colours; the bomb after it sees the stored order again and its one colour, yellow.
+TEST(GenerateWiresTest, LevelOneRedrawsTheBlackOfTheFlippedTableThenTakesYellow) {
+    std::set<std::string> firstBombColors;
+    for (uint64_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Gameplay game(seed, 1);
+        EXPECT_EQ(Settings::s->colors.front().type, WireType::black);
+        const std::vector<WireType> first = game.WireTypes();
+        ASSERT_EQ(first.size(), 1u);
+        EXPECT_NE(first[0], WireType::black);
+        EXPECT_EQ(LastDrawn(game.engine.log), Names(first));
+        firstBombColors.insert(WireTypeName(first[0]));
+
+        game.Reload();
+        EXPECT_EQ(Settings::s->colors.front().type, WireType::yellow);
+        EXPECT_EQ(game.WireTypes(), std::vector<WireType>{WireType::yellow});
+        EXPECT_EQ(LastDrawn(game.engine.log), std::vector<std::string>{"yellow"});
+    }
+    EXPECT_EQ(firstBombColors, (std::set<std::string>{"blue", "green", "purple", "yellow"}));
+}
+
+// Settings and a level manager without a track; the bomb comes later, so a test sets the
+// level's wire numbers (and the colour table) before the bomb starts and wires itself.
+void BuildBench(Engine& engine) {
+    engine.CreateGameObject("Settings").AddComponent<Settings>()._settings =
+        content::MakeGameSettings();
+    engine.CreateGameObject("LevelManager").AddComponent<LevelManager>();
+}
+
+class WireBench {
+public:
+    explicit WireBench(uint64_t seed) : engine(seed, storage) {
+        engine.SetBuildList({{"Bench", &BuildBench}});
+        engine.LoadScene(0);
+        engine.Frame(kFrame);
+    }
+
+    // The anchor the bomb hangs its wires under, after the bomb's start.
+    Transform& AddBomb(int wires, int colors) {
+        LevelManager& level = LevelManager::Instance();
+        level.noOfWires = wires;
+        level.noOfDifferentWires = colors;
+        Transform* anchor = nullptr;
+        {
+            Engine::BuildBatch batch(engine);
+            GameObject& object = engine.CreateGameObject("Bomb");
+            Bomb& bomb = object.AddComponent<Bomb>();
+            object.AddComponent<Diffuser>();
+            anchor = &engine.CreateGameObject("Wires", &object.transform()).transform();
+            bomb.wireTemplate = content::GetWireTemplate(engine);
+            bomb.wireTransform1 = anchor;
+        }
+        engine.Frame(kFrame);
+        return *anchor;
+    }
+
+    MemoryPrefsStorage storage;
+    Engine engine;
+};
+
+std::vector<WireType> TypesUnder(const Transform& anchor) {
+    std::vector<WireType> types;
+    for (int i = 0; i < anchor.childCount(); ++i) {
+        types.push_back(anchor.GetChild(i)->gameObject().GetComponent<Wire>()->type);
+    }
+    return types;
+}
+
+struct CountCase {
+    int wires;
+    int colors;
+    int expected;
+};
+
+void PrintTo(const CountCase& c, std::ostream* out) {
+    *out << c.wires << " wires of " << c.colors << " colours";
+}
+
+class GenerateWiresCountTest : public ::testing::TestWithParam<CountCase> {};
+
+// Outward from the middle, alternating right and left, evenly over 0.092, tilted 45° about x;
+// never more than seven; at most one black wire, and never the middle one.
+TEST_P(GenerateWiresCountTest, PlacesTheWiresAndKeepsBlackOffTheMiddleAndSingle) {
+    const CountCase& c = GetParam();
+    const glm::quat tilt = QuatFromEuler({45.f, 0.f, 0.f});
+    bool sawBlack = false;
+    for (uint64_t seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        WireBench bench(seed);
+        const Transform& anchor = bench.AddBomb(c.wires, c.colors);
+        ASSERT_EQ(anchor.childCount(), c.expected);
+        const float spacing = 0.092f / static_cast<float>(c.expected + 1);
+        for (int i = 0; i < c.expected; ++i) {
+            const Transform& wire = *anchor.GetChild(i);
+            EXPECT_NEAR(wire.localPosition.x, spacing * static_cast<float>(kWirePlaces[i]), 1e-6f);
+            EXPECT_EQ(wire.localPosition.y, 0.f);
+            EXPECT_EQ(wire.localPosition.z, 0.f);
+            EXPECT_NEAR(std::abs(glm::dot(wire.localRotation, tilt)), 1.f, 1e-6f);
+        }
+        const std::vector<WireType> types = TypesUnder(anchor);
+        EXPECT_EQ(LastDrawn(bench.engine.log), Names(types));
+        int blacks = 0;
+        for (WireType type : types) {
+            blacks += type == WireType::black ? 1 : 0;
+        }
+        EXPECT_LE(blacks, 1);
+        if (!types.empty()) {
+            EXPECT_NE(types.front(), WireType::black);
+        }
+        sawBlack = sawBlack || blacks > 0;
+    }
+    // Black can only show up beside the middle wire.
+    EXPECT_EQ(sawBlack, c.expected >= 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, GenerateWiresCountTest,
+                         ::testing::Values(CountCase{0, 5, 0}, CountCase{1, 5, 1},
+                                           CountCase{2, 5, 2}, CountCase{3, 5, 3},
+                                           CountCase{4, 5, 4}, CountCase{7, 5, 7},
+                                           CountCase{9, 5, 7}, CountCase{3, 9, 3}));
+
+// With the table flipped before the bomb starts, the bomb flips it back to the stored order and
+// draws only from its first two colours.
+TEST(GenerateWiresTest, DrawsOnlyFromTheFrontOfTheTable) {
+    std::set<WireType> seen;
+    for (uint64_t seed = 1; seed <= 30; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        WireBench bench(seed);
+        std::vector<ColorInfo>& colors = Settings::s->colors;
+        std::reverse(colors.begin(), colors.end());
+        const Transform& anchor = bench.AddBomb(4, 2);
+        EXPECT_EQ(colors.front().type, WireType::yellow);
+        for (WireType type : TypesUnder(anchor)) {
+            EXPECT_TRUE(type == WireType::yellow || type == WireType::green) << WireTypeName(type);
+            seen.insert(type);
+        }
+    }
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+// A one-colour level whose one colour is black: the middle wire draws again from every other
+// colour, and black joins the colours the wires beside it draw from, once.
+TEST(GenerateWiresTest, ABlackMiddleDrawOpensEveryColourToTheOtherWires) {
+    std::set<WireType> middle;
+    std::set<WireType> beside;
+    for (uint64_t seed = 1; seed <= 80; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        WireBench bench(seed);
+        const std::vector<WireType> types = TypesUnder(bench.AddBomb(3, 1));
+        ASSERT_EQ(types.size(), 3u);
+        middle.insert(types[0]);
+        beside.insert(types[1]);
+        beside.insert(types[2]);
+        EXPECT_FALSE(types[1] == WireType::black && types[2] == WireType::black);
+    }
+    EXPECT_EQ(middle.count(WireType::black), 0u);
+    EXPECT_EQ(middle.size(), 4u);
+    EXPECT_EQ(beside.size(), 5u);
+}
+
+}  // namespace
+}  // namespace sw

@@ -1,0 +1,335 @@
+#include "platform/physics.hpp"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/engine.hpp"
+
+namespace sw {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+enum class Shape { Box, Sphere, Capsule };
+
+const char* NameOf(Shape shape) {
+    switch (shape) {
+        case Shape::Box:
+            return "box";
+        case Shape::Sphere:
+            return "sphere";
+        case Shape::Capsule:
+            return "capsule";
+    }
+    return "?";
+}
+
+// Unit-sized shapes: a box of side 1, a sphere of radius 0.5, an upright capsule of radius
+// 0.5 and height 2. All reach 0.5 from their centre along x.
+Collider& AddShape(GameObject& object, Shape shape) {
+    switch (shape) {
+        case Shape::Box:
+            return object.AddComponent<BoxCollider>();
+        case Shape::Sphere:
+            return object.AddComponent<SphereCollider>();
+        case Shape::Capsule:
+            return object.AddComponent<CapsuleCollider>();
+    }
+    return object.AddComponent<BoxCollider>();
+}
+
+class TriggerLog final : public ComponentOf<TriggerLog> {
+public:
+    int enters = 0;
+    int exits = 0;
+    std::vector<Collider*> others;
+
+    void OnTriggerEnter(Collider& other) override {
+        ++enters;
+        others.push_back(&other);
+    }
+    void OnTriggerExit(Collider& other) override {
+        ++exits;
+        others.push_back(&other);
+    }
+};
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    void RunFrames(int count) {
+        for (int i = 0; i < count; ++i) {
+            engine.Frame(kFrame);
+        }
+    }
+
+    MemoryPrefsStorage storage;
+    Engine engine{42, storage};
+};
+
+TEST_F(PhysicsTest, AMovingBodyEntersAndExitsATriggerOncePerOverlap) {
+    const Shape shapes[] = {Shape::Box, Shape::Sphere, Shape::Capsule};
+    for (const Shape movingShape : shapes) {
+        for (const Shape triggerShape : shapes) {
+            for (const bool colliderOnChild : {true, false}) {
+                const std::string label = std::string(NameOf(movingShape)) + " through " +
+                                          NameOf(triggerShape) +
+                                          (colliderOnChild ? ", collider below the body" : "");
+                GameObject& body = engine.CreateGameObject("body");
+                body.transform().localPosition = {-3.0625f, 0.f, 0.f};
+                Rigidbody& rigidbody = body.AddComponent<Rigidbody>();
+                rigidbody.isKinematic = true;
+                TriggerLog& bodyLog = body.AddComponent<TriggerLog>();
+                GameObject& shape =
+                    colliderOnChild ? engine.CreateGameObject("shape", &body.transform()) : body;
+                Collider& moving = AddShape(shape, movingShape);
+                TriggerLog& shapeLog = colliderOnChild ? shape.AddComponent<TriggerLog>() : bodyLog;
+
+                GameObject& volume = engine.CreateGameObject("volume");
+                Collider& trigger = AddShape(volume, triggerShape);
+                trigger.isTrigger = true;
+                TriggerLog& volumeLog = volume.AddComponent<TriggerLog>();
+
+                // Two passes through the volume, in steps of 1/8 that never land on a touch.
+                float enteredAt = NAN;
+                float exitedAt = NAN;
+                for (const float direction : {1.f, -1.f}) {
+                    for (int i = 1; i <= 49; ++i) {
+                        const float x = direction * (-3.0625f + 0.125f * static_cast<float>(i));
+                        rigidbody.MovePosition({x, 0.f, 0.f});
+                        const int entersBefore = volumeLog.enters;
+                        const int exitsBefore = volumeLog.exits;
+                        engine.Frame(kFrame);
+                        if (direction > 0.f && volumeLog.enters > entersBefore) {
+                            enteredAt = x;
+                        }
+                        if (direction > 0.f && volumeLog.exits > exitsBefore) {
+                            exitedAt = x;
+                        }
+                    }
+                }
+                EXPECT_EQ(enteredAt, -0.9375f) << label;
+                EXPECT_EQ(exitedAt, 1.0625f) << label;
+                for (TriggerLog* log : {&volumeLog, &shapeLog, &bodyLog}) {
+                    EXPECT_EQ(log->enters, 2) << label << ", " << log->gameObject().name;
+                    EXPECT_EQ(log->exits, 2) << label << ", " << log->gameObject().name;
+                }
+                for (Collider* other : volumeLog.others) {
+                    EXPECT_EQ(other, &moving) << label;
+                }
+                for (Collider* other : shapeLog.others) {
+                    EXPECT_EQ(other, &trigger) << label;
+                }
+                engine.Destroy(body);
+                engine.Destroy(volume);
+            }
+        }
+    }
+}
+
+TEST_F(PhysicsTest, CollidersWithoutABodyOrTriggerNeverReport) {
+    struct Case {
+        const char* label;
+        bool moverHasBody;
+        bool moverIsTrigger;
+        bool volumeIsTrigger;
+    };
+    const Case cases[] = {
+        {"two static colliders, one a trigger", false, false, true},
+        {"two static triggers", false, true, true},
+        {"a body's solid collider through a solid one", true, false, false},
+    };
+    for (const Case& c : cases) {
+        GameObject& mover = engine.CreateGameObject("mover");
+        mover.transform().localPosition = {-3.f, 0.f, 0.f};
+        Collider& moving = mover.AddComponent<BoxCollider>();
+        moving.isTrigger = c.moverIsTrigger;
+        Rigidbody* body = nullptr;
+        if (c.moverHasBody) {
+            body = &mover.AddComponent<Rigidbody>();
+            body->isKinematic = true;
+        }
+        TriggerLog& moverLog = mover.AddComponent<TriggerLog>();
+        GameObject& volume = engine.CreateGameObject("volume");
+        volume.AddComponent<BoxCollider>().isTrigger = c.volumeIsTrigger;
+        TriggerLog& volumeLog = volume.AddComponent<TriggerLog>();
+
+        for (int i = 1; i <= 48; ++i) {
+            const glm::vec3 at{-3.f + 0.125f * static_cast<float>(i), 0.f, 0.f};
+            if (body != nullptr) {
+                body->MovePosition(at);
+            } else {
+                mover.transform().SetPosition(at);
+            }
+            engine.Frame(kFrame);
+        }
+        EXPECT_EQ(mover.transform().position().x, 3.f) << c.label;
+        EXPECT_EQ(moverLog.enters + moverLog.exits, 0) << c.label;
+        EXPECT_EQ(volumeLog.enters + volumeLog.exits, 0) << c.label;
+        engine.Destroy(mover);
+        engine.Destroy(volume);
+    }
+}
+
+TEST_F(PhysicsTest, OverlapsFollowTheShapesNotJustTheirBounds) {
+    struct Case {
+        Shape a;
+        glm::vec3 aAt;
+        float aTurnZ;  // degrees
+        Shape b;
+        glm::vec3 bAt;
+        bool overlap;
+    };
+    // Every pair's bounds overlap; only some of the shapes do.
+    const Case cases[] = {
+        {Shape::Sphere, {0.f, 0.f, 0.f}, 0.f, Shape::Sphere, {0.7f, 0.7f, 0.f}, true},
+        {Shape::Sphere, {0.f, 0.f, 0.f}, 0.f, Shape::Sphere, {0.8f, 0.8f, 0.f}, false},
+        {Shape::Box, {0.f, 0.f, 0.f}, 0.f, Shape::Sphere, {0.8f, 0.8f, 0.f}, true},
+        {Shape::Box, {0.f, 0.f, 0.f}, 0.f, Shape::Sphere, {0.9f, 0.9f, 0.f}, false},
+        {Shape::Capsule, {0.f, 0.f, 0.f}, 0.f, Shape::Sphere, {0.8f, 0.f, 0.f}, true},
+        {Shape::Capsule, {0.f, 0.f, 0.f}, 0.f, Shape::Sphere, {0.8f, 1.3f, 0.f}, false},
+        {Shape::Capsule, {0.f, 0.f, 0.f}, 0.f, Shape::Box, {0.9f, 1.4f, 0.f}, false},
+        {Shape::Capsule, {0.f, 0.f, 0.f}, 0.f, Shape::Capsule, {0.9f, 1.f, 0.f}, true},
+        {Shape::Capsule, {0.f, 0.f, 0.f}, 0.f, Shape::Capsule, {0.9f, 1.5f, 0.f}, false},
+        {Shape::Capsule, {0.f, 0.f, 0.f}, 90.f, Shape::Sphere, {1.3f, 0.f, 0.f}, true},
+        {Shape::Capsule, {0.f, 0.f, 0.f}, 90.f, Shape::Sphere, {0.f, 1.3f, 0.f}, false},
+        {Shape::Box, {0.f, 0.f, 0.f}, 0.f, Shape::Box, {0.9f, 0.9f, 0.9f}, true},
+        {Shape::Box, {0.f, 0.f, 0.f}, 45.f, Shape::Box, {0.8f, 0.f, 0.f}, true},
+        {Shape::Box, {0.f, 0.f, 0.f}, 45.f, Shape::Box, {1.1f, 1.1f, 0.f}, false},
+        {Shape::Box, {0.f, 0.f, 0.f}, 45.f, Shape::Box, {1.15f, 0.f, 0.f}, true},  // a corner just
+                                                                                   // reaches in
+    };
+    for (const Case& c : cases) {
+        GameObject& a = engine.CreateGameObject("a");
+        a.transform().localPosition = c.aAt;
+        a.transform().SetLocalEulerAngles({0.f, 0.f, c.aTurnZ});
+        GameObject& b = engine.CreateGameObject("b");
+        b.transform().localPosition = c.bAt;
+        const Collider& first = AddShape(a, c.a);
+        const Collider& second = AddShape(b, c.b);
+        const std::string label = std::string(NameOf(c.a)) + " and " + NameOf(c.b) + " at (" +
+                                  std::to_string(c.bAt.x) + ", " + std::to_string(c.bAt.y) + ")";
+        EXPECT_EQ(Physics::Overlaps(first, second), c.overlap) << label;
+        EXPECT_EQ(Physics::Overlaps(second, first), c.overlap) << label << ", swapped";
+        engine.Destroy(a);
+        engine.Destroy(b);
+    }
+}
+
+TEST_F(PhysicsTest, RaycastFindsTheNearestColliderOnTheMaskedLayersWithinReach) {
+    struct Placed {
+        const char* name;
+        Shape shape;
+        float z;
+        int layer;
+    };
+    // Made far to near, so that the nearest is not simply the first.
+    const Placed placed[] = {
+        {"farBox3", Shape::Box, 8.f, 3},
+        {"sphere3", Shape::Sphere, 5.f, 3},
+        {"capsule5", Shape::Capsule, 3.5f, 5},
+        {"wall0", Shape::Box, 2.f, 0},
+    };
+    for (const Placed& p : placed) {
+        GameObject& object = engine.CreateGameObject(p.name);
+        object.layer = p.layer;
+        object.transform().localPosition = {0.f, 0.f, p.z};
+        AddShape(object, p.shape);
+    }
+    GameObject& off = engine.CreateGameObject("inactive3");
+    off.layer = 3;
+    off.transform().localPosition = {0.f, 0.f, 4.f};
+    AddShape(off, Shape::Box);
+    off.SetActive(false);
+
+    struct Case {
+        int mask;
+        float maxDistance;
+        const char* expected;  // nullptr: no hit
+        float distance;
+    };
+    const Case cases[] = {
+        {~0, 100.f, "wall0", 1.5f},       {8, 100.f, "sphere3", 4.5f},  // mask 8 is layer 3 alone
+        {8, 4.5f, "sphere3", 4.5f},       {8, 4.f, nullptr, 0.f},
+        {1 << 5, 100.f, "capsule5", 3.f}, {8 | (1 << 5), 100.f, "capsule5", 3.f},
+        {1 << 1, 100.f, nullptr, 0.f},    {0, 100.f, nullptr, 0.f},
+    };
+    const Ray ray{{0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}};
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        const bool found = engine.physics.Raycast(ray, c.maxDistance, c.mask, hit);
+        const std::string label =
+            "mask " + std::to_string(c.mask) + " within " + std::to_string(c.maxDistance);
+        ASSERT_EQ(found, c.expected != nullptr) << label;
+        if (found) {
+            EXPECT_EQ(hit.collider->gameObject().name, c.expected) << label;
+            EXPECT_NEAR(hit.distance, c.distance, 1e-4f) << label;
+            EXPECT_NEAR(glm::length(hit.point - glm::vec3(0.f, 0.f, c.distance)), 0.f, 1e-4f)
+                << label;
+        }
+    }
+}
+
+TEST_F(PhysicsTest, AFallingBodyComesToRestOnASolidBox) {
+    struct Case {
+        Shape shape;
+        float restingY;  // the floor's top is at 0.5
+    };
+    const Case cases[] = {{Shape::Box, 1.f}, {Shape::Sphere, 1.f}, {Shape::Capsule, 1.5f}};
+    GameObject& floor = engine.CreateGameObject("floor");
+    floor.AddComponent<BoxCollider>().size = {10.f, 1.f, 10.f};
+    for (const Case& c : cases) {
+        GameObject& faller = engine.CreateGameObject("faller");
+        faller.transform().localPosition = {0.f, 5.f, 0.f};
+        AddShape(faller, c.shape);
+        Rigidbody& body = faller.AddComponent<Rigidbody>();
+        RunFrames(30);
+        EXPECT_LT(faller.transform().position().y, 4.f) << NameOf(c.shape) << " fell";
+        RunFrames(150);
+        for (int i = 0; i < 120; ++i) {
+            engine.Frame(kFrame);
+            ASSERT_NEAR(faller.transform().position().y, c.restingY, 0.01f) << NameOf(c.shape);
+            ASSERT_NEAR(body.velocity.y, 0.f, 0.2f) << NameOf(c.shape);
+        }
+        EXPECT_EQ(faller.transform().position().x, 0.f);
+        engine.Destroy(faller);
+    }
+}
+
+TEST_F(PhysicsTest, LinkedSegmentsKeepTheirLengthAndHangFromTheirAnchor) {
+    GameObject& anchor = engine.CreateGameObject("anchor");
+    anchor.transform().localPosition = {0.5f, 2.f, 0.f};
+    LinkedSegments& rope = anchor.AddComponent<LinkedSegments>();
+    rope.segmentCount = 8;
+    rope.segmentLength = 0.1f;
+    engine.Frame(kFrame);
+    ASSERT_EQ(rope.points.size(), 9u);
+
+    auto checkLinks = [&](float tolerance, const std::string& when) {
+        EXPECT_EQ(rope.points.front(), anchor.transform().position()) << when;
+        for (size_t i = 1; i < rope.points.size(); ++i) {
+            EXPECT_NEAR(glm::length(rope.points[i] - rope.points[i - 1]), rope.segmentLength,
+                        tolerance)
+                << when << ", link " << i;
+        }
+    };
+    // Swung along a circle, then left to settle.
+    for (int frame = 0; frame < 240; ++frame) {
+        const float angle = static_cast<float>(frame) * 0.05f;
+        anchor.transform().localPosition = {0.5f * std::cos(angle), 2.f, 0.5f * std::sin(angle)};
+        engine.Frame(kFrame);
+        checkLinks(0.02f, "swinging, frame " + std::to_string(frame));
+    }
+    RunFrames(600);
+    checkLinks(0.002f, "settled");
+    const glm::vec3 tip = rope.points.back() - anchor.transform().position();
+    EXPECT_NEAR(tip.y, -0.8f, 0.01f);
+    EXPECT_NEAR(std::hypot(tip.x, tip.z), 0.f, 0.01f);
+}
+
+}  // namespace
+}  // namespace sw

@@ -28,19 +28,12 @@ constexpr std::string_view kWideScreenModels[] = {
 
 Ref<UIManager> UIManager::instance;
 
-UIManager& UIManager::Instance() {
-    return InstanceOrCreate(instance, "Canvas");
-}
+UIManager& UIManager::Instance() { return InstanceOrCreate(instance, "Canvas"); }
 
-void UIManager::Awake() {
-    registered = RegisterInstance(instance, *this);
-}
+// A duplicate destroys its own object here, so it never starts.
+void UIManager::Awake() { RegisterInstance(instance, *this); }
 
 void UIManager::Start() {
-    // A doomed duplicate does nothing beyond destroying itself.
-    if (!registered) {
-        return;
-    }
     LevelManager& level = LevelManager::Instance();
     level.GameWonEvent().Subscribe(*this, [this] { _ActivateLevelCompletePanel(); });
     level.GameLostEvent().Subscribe(*this, [this] { _ActivateLevelFailedPanel(); });
@@ -50,9 +43,7 @@ void UIManager::Start() {
     }
 }
 
-void UIManager::Update() {
-    UpdateProgressUI();
-}
+void UIManager::Update() { UpdateProgressUI(); }
 
 void UIManager::_ActivateLevelCompletePanel() {
     StartRoutine(ActivateLevelCompletePanel(kLevelCompleteDelay));
@@ -62,9 +53,7 @@ void UIManager::_ActivateLevelFailedPanel() {
     StartRoutine(ActivateLevelFailedPanel(kLevelFailedDelay));
 }
 
-void UIManager::_ActivateSettingsPanel() {
-    StartRoutine(ActivateSettingsPanel(kSettingsDelay));
-}
+void UIManager::_ActivateSettingsPanel() { StartRoutine(ActivateSettingsPanel(kSettingsDelay)); }
 
 void UIManager::ShowPanel(const Ref<GameObject>& panel, const char* name) {
     if (panel) {
@@ -118,13 +107,9 @@ void UIManager::LoadNextLevel() {
     ReloadScene();
 }
 
-void UIManager::LoadCurrentLevel() {
-    ReloadScene();
-}
+void UIManager::LoadCurrentLevel() { ReloadScene(); }
 
-void UIManager::ReloadScene() {
-    engine().ReloadActiveScene();
-}
+void UIManager::ReloadScene() { engine().ReloadActiveScene(); }
 
 void UIManager::UpdateProgressUI() {
     if (progressSlider) {
@@ -134,7 +119,7 @@ void UIManager::UpdateProgressUI() {
 
 bool UIManager::IsXGenDevice() const {
     for (std::string_view model : kWideScreenModels) {
-        if (engine().deviceModel.substr(0, 10) == model) {
+        if (engine().deviceModel == model) {
             return true;
         }
     }

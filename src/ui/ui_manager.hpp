@@ -44,7 +44,6 @@ private:
     void ShowMainMenu();
     void UpdateForDevice();
     void ShowPanel(const Ref<GameObject>& panel, const char* name);
-    bool registered = false;
 };
 
 }  // namespace sw

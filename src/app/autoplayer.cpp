@@ -171,11 +171,39 @@ float Autoplayer::ChooseTargetX(Engine& engine, const glm::vec3& runner) {
             row.push_back({gate->transform().position().x, SeenGateType(*gate)});
         }
     }
+    // What else lies ahead: torches to keep clear of, and pickups, good or bad.
+    struct Seen {
+        float x;
+        float score;
+    };
+    std::vector<Seen> ahead;
+    const bool rowNear = rowZ - runner.z < kPickupLookAhead;
+    const glm::vec4 good = Settings::s->positiveColor;
+    for (size_t i = 0; i < engine.ObjectCount(); ++i) {
+        const GameObject& object = engine.ObjectAt(i);
+        if (!object.IsAlive() || object.isTemplate() || !object.activeInHierarchy()) {
+            continue;
+        }
+        const glm::vec3 at = object.transform().position();
+        const float distance = at.z - runner.z;
+        if (distance < -0.5f || distance > kPickupLookAhead) {
+            continue;
+        }
+        if (object.name == "Torch") {
+            ahead.push_back({at.x, -60.f});
+        } else if (!playToLose && !rowNear && object.CompareTag("Collectible") &&
+                   object.transform().lossyScale().x > 0.05f) {
+            if (const MeshRenderer* model = object.GetComponentInChildren<MeshRenderer>()) {
+                const bool positive = ColorDistance(model->materials.front().color, good) < 0.3f;
+                ahead.push_back({at.x, positive ? 4.f : -4.f});
+            }
+        }
+    }
     // Score every lane: going through a needed gate is best when playing to win and worst when
-    // playing to lose; a black gate is always to be kept clear of.
+    // playing to lose; a black gate or a torch is always to be kept clear of.
     float bestX = runner.x;
     float bestScore = -std::numeric_limits<float>::max();
-    for (float x = -kTrackEdge; x <= kTrackEdge + 1e-3f; x += 0.2f) {
+    for (float x = -kTrackEdge; x <= kTrackEdge + 1e-3f; x += 0.1f) {
         float score = -0.1f * std::abs(x - runner.x);
         for (const SeenGate& gate : row) {
             const float distance = std::abs(x - gate.x);
@@ -188,38 +216,19 @@ float Autoplayer::ChooseTargetX(Engine& engine, const glm::vec3& runner) {
                 score += playToLose ? -50.f : -5.f;
             }
         }
+        for (const Seen& thing : ahead) {
+            const float reach =
+                thing.score < -10.f ? 0.3f + kRunnerRadius + 0.3f : 0.45f + kRunnerRadius;
+            if (std::abs(x - thing.x) < reach) {
+                score += thing.score;
+            }
+        }
         if (score > bestScore) {
             bestScore = score;
             bestX = x;
         }
     }
-    if (playToLose || rowZ - runner.z < kPickupLookAhead) {
-        return bestX;
-    }
-    // No gate close: take the best good pickup within reach.
-    const glm::vec4 good = Settings::s->positiveColor;
-    float pickupX = bestX;
-    float nearest = std::numeric_limits<float>::max();
-    for (size_t i = 0; i < engine.ObjectCount(); ++i) {
-        const GameObject& object = engine.ObjectAt(i);
-        if (!object.IsAlive() || object.isTemplate() || !object.activeInHierarchy() ||
-            !object.CompareTag("Collectible")) {
-            continue;
-        }
-        const glm::vec3 at = object.transform().position();
-        const float ahead = at.z - runner.z;
-        const MeshRenderer* model = object.GetComponentInChildren<MeshRenderer>();
-        if (ahead < 0.3f || ahead > kPickupLookAhead || model == nullptr ||
-            object.transform().lossyScale().x < 0.05f) {
-            continue;
-        }
-        const bool positive = ColorDistance(model->materials.front().color, good) < 0.3f;
-        if (positive && ahead < nearest) {
-            nearest = ahead;
-            pickupX = at.x;
-        }
-    }
-    return std::clamp(pickupX, -kTrackEdge, kTrackEdge);
+    return std::clamp(bestX, -kTrackEdge, kTrackEdge);
 }
 
 void Autoplayer::Steer(Engine& engine, const GameObject& runner) {

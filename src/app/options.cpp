@@ -111,10 +111,9 @@ void AddOptions(CLI::App& app, Options& options, RawValues& raw) {
              "Let the built-in player play (to win, or to lose with 'lose')");
     AddValue(app, "--levels", raw.levels, "N",
              "Stop once N levels have ended and the next one has loaded");
-    app.add_flag("--window", options.window,
-                 "Play in a window, and fail rather than fall back to headless without a display");
+    app.add_flag("--window", options.window, "Insist on a window: fail without a display");
     app.add_option("--screenshot", raw.screenshots,
-                   "Write the frame drawn at game time T to a PNG (in a window; repeatable)")
+                   "Write the frame drawn at game time T to a PNG (repeatable)")
         ->type_name("T:PATH")
         ->expected(0, 1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);

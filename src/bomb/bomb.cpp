@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "bomb/orvex_rope.hpp"
 #include "bomb/text_feedback.hpp"
 #include "bomb/wire.hpp"
 #include "flow/level_manager.hpp"
@@ -57,6 +58,7 @@ int Bomb::noOfDifferentWires() const {
 
 void Bomb::Start() {
     playerMovement = gameObject().GetComponentInParent<PlayerMovement>();
+    orvexRope = gameObject().GetComponentInChildren<OrvexRope>();
     GenerateWires();
     LevelManager& level = LevelManager::Instance();
     remainingTime = std::max(level.countdownStartTime, kMinimumStartTime);
@@ -150,6 +152,9 @@ void Bomb::AddTime(float additionalTime) {
     remainingTime = std::max(0.f, remainingTime + additionalTime);
     GiveFeedback(additionalTime);
     UpdateDisplay(remainingTime);
+    if (orvexRope) {
+        orvexRope->Collect(additionalTime);
+    }
 }
 
 void Bomb::GiveFeedback(float additionalTime) {

@@ -7,6 +7,7 @@
 
 namespace sw {
 
+class OrvexRope;
 class PlayerMovement;
 
 // The bomb the runner carries: its countdown, its state, the time pickups add, and the
@@ -25,6 +26,7 @@ public:
     std::vector<Ref<GameObject>> confetti;
     Ref<Transform> wireTransform1;
     bool isDropped = false;
+    Ref<OrvexRope> orvexRope;
 
     bool isDefused() const { return state == State::Defused; }
     int remainingIntTime() const;

@@ -3,6 +3,9 @@
 #include "bomb/bomb.hpp"
 #include "bomb/bomb_light.hpp"
 #include "bomb/diffuser.hpp"
+#include "bomb/orvex_rope.hpp"
+#include "bomb/rope_component.hpp"
+#include "bomb/rope_fire.hpp"
 #include "content/bomb_templates.hpp"
 #include "content/effect_templates.hpp"
 #include "content/hud.hpp"
@@ -65,6 +68,46 @@ void AddBombLights(Engine& engine, Transform& bomb, Diffuser& diffuser) {
     }
 }
 
+// The fuse stands up from the top of the bomb, leaning back towards the camera. Its segments
+// are the fuse's first children, from the bomb outwards, as the torch reads a segment's place
+// among its siblings as its index. 26 segments of a second each show every second of a 25 s
+// countdown. The segments carry no bodies: they move with the runner's.
+constexpr int kFuseSegments = 26;
+constexpr glm::vec3 kFuseBase{0.f, 0.3f, -0.05f};
+constexpr glm::vec3 kFuseStep{0.f, 0.055f, -0.03f};
+constexpr float kFuseSegmentSize = 0.06f;
+
+void AddFuse(Engine& engine, Bomb& bomb) {
+    GameObject& fuse = engine.CreateGameObject("Fuse", &bomb.transform());
+    OrvexRope& rope = fuse.AddComponent<OrvexRope>();
+    rope.secondsPerComponent = 1.f;
+    rope.collectionWindow = 1.5f;
+    rope.bomb = &bomb;
+    for (int i = 0; i < kFuseSegments; ++i) {
+        GameObject& segment = engine.CreateGameObject("Segment", &fuse.transform());
+        segment.tag = "Rope";
+        segment.transform().localPosition = kFuseBase + static_cast<float>(i) * kFuseStep;
+        segment.transform().localScale = glm::vec3(kFuseSegmentSize);
+        MeshRenderer& renderer = segment.AddComponent<MeshRenderer>();
+        renderer.mesh = "cube";
+        renderer.material().color = {0.6f, 0.27f, 0.05f, 1.f};
+        segment.AddComponent<SphereCollider>().isTrigger = true;
+        segment.AddComponent<RopeComponent>();
+    }
+    GameObject& flame = engine.CreateGameObject("Flame", &fuse.transform());
+    flame.transform().localPosition = kFuseBase + static_cast<float>(kFuseSegments - 1) * kFuseStep;
+    flame.AddComponent<RopeFire>();
+    ParticleSystem& particles = flame.AddComponent<ParticleSystem>();
+    particles.loop = true;
+    particles.burstCount = 0;
+    particles.emissionRate = 40.f;
+    particles.startLifetime = 0.3f;
+    particles.startSpeed = 0.4f;
+    particles.startSize = 0.08f;
+    particles.gravity = -1.5f;  // sparks drift up
+    particles.startColor = {1.f, 0.75f, 0.2f, 1.f};
+}
+
 Transform& BuildBomb(Engine& engine, Transform& runner) {
     GameObject& object = engine.CreateGameObject("Bomb", &runner);
     object.transform().localPosition = {0.f, 1.3f, 0.45f};
@@ -92,6 +135,7 @@ Transform& BuildBomb(Engine& engine, Transform& runner) {
     bomb.timeTextMesh = &text;
     AddTimerBlinker(engine, timer);
     AddConfetti(engine, bomb);
+    AddFuse(engine, bomb);
     return object.transform();
 }
 

@@ -9,6 +9,7 @@
 #include "track/gate_trio.hpp"
 #include "track/level_end_controller.hpp"
 #include "track/pool.hpp"
+#include "track/torch.hpp"
 
 namespace sw::content {
 
@@ -117,13 +118,26 @@ GameObject& MakeCollectibleSet(Engine& engine) {
     return set;
 }
 
-// A puddle that slows the runner, half the track wide.
+// The torch's flame reaches up to 2.05 above the ground: the fuse rises from 1.6 and leans
+// back, so the last segment to pass through the flame is the highest one it reaches, the
+// ninth, and a runner who brushes the torch is left with 8 s. Narrow enough that a runner a
+// lane aside passes it untouched.
+constexpr glm::vec3 kTorchAt{0.f, 0.f, 1.8f};
+constexpr glm::vec3 kTorchFlameSize{0.5f, 1.05f, 0.5f};
+constexpr glm::vec3 kTorchFlameCenter{0.f, 1.525f, 0.f};
+
+// A puddle that slows the runner, half the track wide, and just beyond it a torch that sets
+// the bomb's fuse alight where it touches it.
 GameObject& MakeObstacle(Engine& engine) {
     GameObject& obstacle = Template(engine, "Obstacle");
     GameObject& puddle = engine.CreateGameObject("Puddle", &obstacle.transform());
     AddTrigger(puddle, {3.f, 0.2f, 3.f}, {0.f, 0.1f, 0.f});
     puddle.AddComponent<Pool>();
     AddPart(engine, puddle.transform(), "Water", "puddle", {0.f, 0.01f, 0.f}, {3.f, 0.02f, 3.f});
+    GameObject& torch =
+        AddPart(engine, obstacle.transform(), "Torch", "torch", kTorchAt, glm::vec3(1.f));
+    AddTrigger(torch, kTorchFlameSize, kTorchFlameCenter);
+    torch.AddComponent<Torch>();
     return obstacle;
 }
 

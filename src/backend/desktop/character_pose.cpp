@@ -68,10 +68,13 @@ BodyPose PoseBody(PoseKind kind, float phase) {
     const glm::vec3 up{0.f, lift, 0.f};
     const glm::vec3 grip = kGrip + glm::vec3(0.f, reach, 0.f) + 0.3f * up;
     return {{
-        {"cube", glm::vec3(0.f, 0.62f, 0.f) + up, glm::quat(1.f, 0.f, 0.f, 0.f),
-         {0.38f, 0.42f, 0.24f}, kShirt},
-        {"sphere", glm::vec3(0.f, 0.98f, 0.f) + up, glm::quat(1.f, 0.f, 0.f, 0.f),
-         glm::vec3(0.3f), kSkin},
+        {"cube",
+         glm::vec3(0.f, 0.62f, 0.f) + up,
+         glm::quat(1.f, 0.f, 0.f, 0.f),
+         {0.38f, 0.42f, 0.24f},
+         kShirt},
+        {"sphere", glm::vec3(0.f, 0.98f, 0.f) + up, glm::quat(1.f, 0.f, 0.f, 0.f), glm::vec3(0.3f),
+         kSkin},
         Leg(-1.f, lift, stride),
         Leg(1.f, lift, -stride),
         Limb(glm::vec3(-kShoulderSide, kShoulderHeight, 0.f) + up, grip * glm::vec3(-1.f, 1.f, 1.f),
@@ -99,7 +102,7 @@ void PoseTracker::Step(const Animator& animator, bool moved, float dt) {
         current = next;
         cycles = 0.f;
     }
-    const float rate = current == PoseKind::Run      ? kStrideRate
+    const float rate = current == PoseKind::Run    ? kStrideRate
                        : current == PoseKind::Idle ? kBreathRate
                                                    : kHopRate;
     cycles = std::fmod(cycles + dt * animator.speed * rate, 1024.f);

@@ -40,6 +40,30 @@ bool TakeScreenshots(ScreenshotQueue& shots, double gameTime, glm::ivec2 size) {
     return ok;
 }
 
+// Real time since the last frame, or a fixed step where pictures must repeat (and for the
+// first frame, which has no last one).
+double FrameTime(bool fixedStep, double stepTime, int64_t frames, Clock::time_point& last) {
+    const Clock::time_point now = Clock::now();
+    const double elapsed = std::chrono::duration<double>(now - last).count();
+    last = now;
+    return fixedStep || frames == 0 ? stepTime : elapsed;
+}
+
+// Reports what the run left undone; returns the exit code.
+int FinishRun(const Options& options, const Engine& engine, const ScreenshotQueue& shots,
+              int exitCode) {
+    if (!shots.empty()) {
+        std::fprintf(stderr, "error: --screenshot: the run ended at %.2f s, before %.2f s\n",
+                     engine.time.time, shots.nextTime());
+        exitCode = 1;
+    }
+    if (!options.eventsPath.empty() && !engine.log.WriteTo(options.eventsPath)) {
+        std::fprintf(stderr, "error: --events: cannot write '%s'\n", options.eventsPath.c_str());
+        exitCode = 1;
+    }
+    return exitCode;
+}
+
 }  // namespace
 
 std::optional<RunSummary> RunWindowed(const Options& options, const std::vector<SceneEntry>& scenes,
@@ -88,6 +112,8 @@ std::optional<RunSummary> RunWindowed(const Options& options, const std::vector<
     const bool fixedStep = !options.screenshots.empty();
     const double stepTime = 1.0 / options.fps;
     const int64_t maxFrames = static_cast<int64_t>(std::ceil(options.seconds * options.fps)) * 4;
+    // Only a run that a script, the built-in player or screenshots drive has an end of its own.
+    const bool timed = input != nullptr || fixedStep;
     double runTime = 0.0;
     Clock::time_point last = Clock::now();
 
@@ -102,11 +128,7 @@ std::optional<RunSummary> RunWindowed(const Options& options, const std::vector<
         }
         // What a button press between frames asked for; the frame would drop it.
         PlayAudio(audio, engine);
-        const Clock::time_point now = Clock::now();
-        const double frameTime =
-            fixedStep || summary.frames == 0 ? stepTime
-                                             : std::chrono::duration<double>(now - last).count();
-        last = now;
+        const double frameTime = FrameTime(fixedStep, stepTime, summary.frames, last);
         engine.Frame(frameTime);
         runTime += frameTime;
         ++summary.frames;
@@ -119,22 +141,12 @@ std::optional<RunSummary> RunWindowed(const Options& options, const std::vector<
         if (observer != nullptr && observer->AfterFrame(engine)) {
             break;
         }
-        if (input != nullptr || fixedStep) {
-            if (engine.time.time + 1e-9 >= options.seconds || summary.frames >= maxFrames) {
-                break;
-            }
+        if (timed && (engine.time.time + 1e-9 >= options.seconds || summary.frames >= maxFrames)) {
+            break;
         }
     }
     summary.gameSeconds = engine.time.time;
-    if (!shots.empty()) {
-        std::fprintf(stderr, "error: --screenshot: the run ended at %.2f s, before %.2f s\n",
-                     engine.time.time, shots.nextTime());
-        summary.exitCode = 1;
-    }
-    if (!options.eventsPath.empty() && !engine.log.WriteTo(options.eventsPath)) {
-        std::fprintf(stderr, "error: --events: cannot write '%s'\n", options.eventsPath.c_str());
-        summary.exitCode = 1;
-    }
+    summary.exitCode = FinishRun(options, engine, shots, summary.exitCode);
     return summary;
 }
 

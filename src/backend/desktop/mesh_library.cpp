@@ -131,8 +131,8 @@ private:
 MeshData Quad() {
     MeshData data{"quad", {}, {}};
     const glm::vec3 n{0.f, 0.f, -1.f};
-    const glm::vec3 p[4] = {{-0.5f, -0.5f, 0.f}, {0.5f, -0.5f, 0.f}, {0.5f, 0.5f, 0.f},
-                            {-0.5f, 0.5f, 0.f}};
+    const glm::vec3 p[4] = {
+        {-0.5f, -0.5f, 0.f}, {0.5f, -0.5f, 0.f}, {0.5f, 0.5f, 0.f}, {-0.5f, 0.5f, 0.f}};
     for (int i : {0, 1, 2, 0, 2, 3}) {
         data.vertices.push_back({p[i], n, kPlain});
     }
@@ -191,17 +191,32 @@ MeshData LevelEnd() {
     Builder b("level_end");
     constexpr int kSquares = 8;
     const float side = 1.f / kSquares;
-    for (int row = 0; row < 2; ++row) {
-        for (int i = 0; i < kSquares; ++i) {
+    for (int i = 0; i < kSquares; ++i) {
+        const float x = -0.5f + side * (static_cast<float>(i) + 0.5f);
+        for (int row = 0; row < 2; ++row) {
             const glm::vec3 tint{(i + row) % 2 == 0 ? 1.f : 0.12f};
-            const float x = -0.5f + side * (static_cast<float>(i) + 0.5f);
             b.Box({x, 0.01f, (static_cast<float>(row) - 0.5f) * 0.5f}, {side, 0.02f, 0.5f}, tint);
-            b.Box({x, 0.85f + 0.1f * static_cast<float>(row), 0.f}, {side, 0.1f, 0.05f}, tint);
         }
+        // A thin chequered band along the top: the camera looks through the arch at the end.
+        b.Box({x, 0.95f, 0.f}, {side, 0.1f, 0.1f}, glm::vec3(i % 2 == 0 ? 1.f : 0.12f));
     }
-    b.Box({-0.5f, 0.5f, 0.f}, {0.04f, 1.f, 0.06f}, glm::vec3(0.9f));
-    b.Box({0.5f, 0.5f, 0.f}, {0.04f, 1.f, 0.06f}, glm::vec3(0.9f));
+    b.Box({-0.5f, 0.5f, 0.f}, {0.04f, 1.f, 0.1f}, glm::vec3(0.9f));
+    b.Box({0.5f, 0.5f, 0.f}, {0.04f, 1.f, 0.1f}, glm::vec3(0.9f));
     return b.Finish();
+}
+
+MeshData Torch() {
+    const glm::vec3 wood{0.45f, 0.3f, 0.2f};
+    // Tints above 1 keep the flame bright whatever the material.
+    const glm::vec3 flame{1.6f, 0.7f, 0.15f};
+    const glm::vec3 core{1.8f, 1.5f, 0.4f};
+    return Builder("torch")
+        .Cylinder({0.f, 0.75f, 0.f}, 0.07f, 1.5f, 1, 8, wood)
+        .Cylinder({0.f, 1.55f, 0.f}, 0.14f, 0.12f, 1, 8, glm::vec3(0.35f))
+        .Sphere({0.f, 2.0f, 0.f}, 0.24f, 8, 6, flame)
+        .Sphere({0.f, 2.45f, 0.f}, 0.16f, 8, 6, flame)
+        .Sphere({0.f, 1.95f, -0.12f}, 0.14f, 8, 6, core)
+        .Finish();
 }
 
 }  // namespace
@@ -220,11 +235,13 @@ MeshLibrary::MeshLibrary() {
                       .Cylinder({0.f, 0.f, 0.f}, 0.36f, 0.18f, 2, 16, glm::vec3(1.25f))
                       .Finish());
     all.push_back(Builder("puddle").Cylinder({0.f, 0.01f, 0.f}, 0.5f, 0.02f, 1, 20).Finish());
+    // The board sits just behind text drawn at the sign's origin.
     all.push_back(Builder("sign")
-                      .Box({0.f, 0.3f, 0.f}, {0.08f, 0.6f, 0.08f}, glm::vec3(0.6f))
-                      .Box({0.f, 0.8f, 0.f}, {1.f, 0.4f, 0.06f})
+                      .Box({0.f, -0.8f, 0.1f}, {0.1f, 0.6f, 0.1f}, glm::vec3(0.6f))
+                      .Box({0.f, 0.f, 0.1f}, {6.f, 1.f, 0.1f})
                       .Finish());
     all.push_back(LevelEnd());
+    all.push_back(Torch());
 }
 
 int MeshLibrary::Find(std::string_view name) const {

@@ -38,8 +38,11 @@ struct MeshData {
 //               on the posts with a panel under the bar (part 1, the gate's colour)
 //   pliers      1 high around the origin             skull    diameter about 1
 //   pickup      an upright disc 1 across, facing -z  puddle   a flat disc 1 across on y = 0
-//   sign        a board 1 wide on a post, 1 high from the ground
-//   level_end   a chequered finish strip 1 x 1 on the ground with posts and a banner 1 high
+//   sign        a board 6 wide and 1 high around the origin, just behind it (text at the
+//               origin reads on it), on a short post below
+//   level_end   a chequered finish strip 1 x 1 on the ground, posts 1 high at its ends and a
+//               chequered band along their tops
+//   torch       a pole 1.5 high with a flame from about 1.6 to 2.6
 // A name it does not know gets the cube.
 class MeshLibrary {
 public:

@@ -35,14 +35,14 @@ glm::vec3 Direction(uint32_t& state) {
     return {side * std::cos(angle), up, side * std::sin(angle)};
 }
 
-void AddParticle(const ParticleSystem& system, const glm::vec3& origin, float age,
-                 uint32_t state, std::vector<Particle>& out) {
+void AddParticle(const ParticleSystem& system, const glm::vec3& origin, float age, uint32_t state,
+                 std::vector<Particle>& out) {
     const float lifetime = system.startLifetime;
     if (age < 0.f || age >= lifetime) {
         return;
     }
-    const glm::vec3 velocity =
-        Direction(state) * system.startSpeed * (kMinSpeedShare + (1.f - kMinSpeedShare) * Unit(state));
+    const glm::vec3 velocity = Direction(state) * system.startSpeed *
+                               (kMinSpeedShare + (1.f - kMinSpeedShare) * Unit(state));
     glm::vec3 position = origin + velocity * age;
     position.y -= 0.5f * system.gravity * age * age;
     const float life = age / lifetime;
@@ -81,9 +81,9 @@ void SimulateParticles(const ParticleSystem& system, const glm::vec3& origin, do
     // A steady stream: particle k is born at k / rate, while the system emits.
     const float emitUntil = system.loop ? age : std::min(age, duration);
     const int last = static_cast<int>(emitUntil * system.emissionRate);
-    const int first = std::max(
-        {0, static_cast<int>((age - system.startLifetime) * system.emissionRate),
-         last - kMaxParticlesPerSystem});
+    const int first =
+        std::max({0, static_cast<int>((age - system.startLifetime) * system.emissionRate),
+                  last - kMaxParticlesPerSystem});
     for (int k = first; k <= last; ++k) {
         const float born = static_cast<float>(k) / system.emissionRate;
         const uint32_t state = Hash(seed ^ Hash(0x51ed27U + static_cast<uint32_t>(k)));

@@ -13,10 +13,10 @@
 namespace sw {
 
 // How a quad's fragment shader fills it.
-enum class QuadStyle { Solid, Text, Glow, Disc, Cross, Vignette };
+enum class QuadStyle { Solid, Text, Glow, Disc, Cross, Vignette, Count };
 
-// Flat, blended quads collected over a pass and drawn in one call in the order added: glyphs,
-// sprites, glows, particles and the UI.
+// Flat, blended quads collected over a pass and drawn in the order added, one draw call per run
+// of quads of the same style: glyphs, sprites, glows, particles and the UI.
 class QuadBatch {
 public:
     QuadBatch() = default;
@@ -37,14 +37,23 @@ public:
     void Draw(const glm::mat4& viewProjection, GLuint fontTexture);
 
 private:
-    static constexpr int kFloatsPerVertex = 10;
+    static constexpr int kFloatsPerVertex = 9;
+
+    struct Program {
+        GLuint id = 0;
+        GLint viewProjection = -1;
+        GLint font = -1;
+    };
+    struct Run {
+        QuadStyle style;
+        GLint first;  // vertex
+    };
 
     std::vector<float> vertices;
-    GLuint program = 0;
+    std::vector<Run> runs;
+    std::array<Program, static_cast<size_t>(QuadStyle::Count)> programs{};
     GLuint vao = 0;
     GLuint vbo = 0;
-    GLint viewProjectionLocation = -1;
-    GLint fontLocation = -1;
     size_t bufferBytes = 0;
 };
 

@@ -25,7 +25,11 @@
 namespace sw {
 namespace {
 
-// Lighting, fog and the track's bands are the same in every frame, so they live in the shader.
+// Lighting is worked out per vertex: the meshes are flat-faced, so a face lights the same at
+// every vertex, and the software renderer the tests and CI use spends most of a frame in
+// fragment shaders. Fog is per pixel, as the track and the ground are single boxes hundreds of
+// units long. Ambient and sun add up to 1, so a face turned to the sun shows its material's own
+// colour; fog only reaches beyond the rows the player is looking at.
 const char* const kMeshVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -33,56 +37,58 @@ layout(location = 2) in vec3 aTint;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec3 vTint;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vTint = aTint;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-// Ambient and sun add up to 1 so that a face turned to the sun shows its material's own
-// colour; fog only reaches beyond the rows the player is looking at.
-const char* const kMeshFragmentShader = R"(#version 300 es
-precision highp float;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec3 vTint;
 uniform vec4 uColor;
 uniform vec3 uCamera;
-uniform float uStripes;
-uniform vec3 uFogColor;
-out vec4 outColor;
-const vec3 kSun = vec3(-0.38, 0.80, -0.46);
-const float kSunShare = 0.58;
-const float kSkyAmbient = 0.42;
-const float kGroundAmbient = 0.30;
-const float kFogStart = 45.0;
-const float kFogEnd = 160.0;
+out vec3 vLit;
+out vec3 vToCamera;
+out float vBand;
+const vec3 kSun = vec3(-0.30, 0.70, -0.65);
+const float kSunShare = 0.5;
+const float kSkyAmbient = 0.5;
+const float kGroundAmbient = 0.38;
 void main() {
-    vec3 toCamera = uCamera - vWorld;
-    vec3 n = normalize(vNormal);
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 toCamera = uCamera - world.xyz;
+    vec3 n = normalize(uNormalMatrix * aNormal);
     // Meshes are drawn from both sides: light the side the camera sees.
     if (dot(n, toCamera) < 0.0) {
         n = -n;
     }
-    vec3 albedo = min(uColor.rgb * vTint, vec3(1.0));
-    if (uStripes > 0.5) {
-        albedo *= mix(0.92, 1.0, step(0.5, fract(vWorld.z * 0.25)));
-    }
+    vec3 albedo = min(uColor.rgb * aTint, vec3(1.0));
     float sun = max(dot(n, normalize(kSun)), 0.0) * kSunShare;
     float ambient = mix(kGroundAmbient, kSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 lit = albedo * (ambient + sun);
-    float fog = clamp((length(toCamera) - kFogStart) / (kFogEnd - kFogStart), 0.0, 1.0);
-    outColor = vec4(mix(lit, uFogColor, fog), uColor.a);
+    vLit = albedo * (ambient + sun);
+    vToCamera = toCamera;
+    vBand = world.z * 0.25;
+    gl_Position = uViewProjection * world;
 }
 )";
 
+const char* const kMeshFragmentShader = R"(#version 300 es
+precision highp float;
+in vec3 vLit;
+in vec3 vToCamera;
+in float vBand;
+uniform float uAlpha;
+uniform float uStripes;
+uniform vec3 uFogColor;
+out vec4 outColor;
+const float kFogStart = 45.0;
+const float kFogEnd = 160.0;
+void main() {
+    vec3 lit = vLit;
+    if (uStripes > 0.5) {
+        lit *= mix(0.92, 1.0, step(0.5, fract(vBand)));
+    }
+    float fog = clamp((length(vToCamera) - kFogStart) / (kFogEnd - kFogStart), 0.0, 1.0);
+    outColor = vec4(mix(lit, uFogColor, fog), uAlpha);
+}
+)";
+
+// A light shows as a soft glow this wide per unit of range, never quite opaque.
 constexpr float kGlowPerRange = 0.16f;
+constexpr float kGlowAlpha = 0.8f;
+constexpr float kGroundDistance = 1e9f;
 constexpr float kGroundHalfWidth = 80.f;
 constexpr float kGroundMargin = 150.f;
 constexpr float kEdgeWidth = 0.18f;
@@ -101,6 +107,25 @@ glm::mat4 BoxMatrix(const glm::vec3& center, const glm::vec3& size) {
 template <typename T>
 const T* As(const Component& component) {
     return typeid(component) == typeid(T) ? static_cast<const T*>(&component) : nullptr;
+}
+
+// Where an effect sits in the scene and when it started, mixed into a seed: the same in every
+// run of the same game, unlike anything counted across runs, so screenshots repeat exactly.
+uint32_t ParticleSeed(const ParticleSystem& system) {
+    uint32_t hash = 2166136261u;
+    const auto mix = [&hash](uint32_t value) { hash = (hash ^ value) * 16777619u; };
+    for (const Transform* t = &system.transform(); t != nullptr; t = t->parent()) {
+        for (char c : t->gameObject().name) {
+            mix(static_cast<unsigned char>(c));
+        }
+        mix(static_cast<uint32_t>(t->GetSiblingIndex()));
+    }
+    const double start = system.playStartTime();
+    uint64_t bits = 0;
+    std::memcpy(&bits, &start, sizeof bits);
+    mix(static_cast<uint32_t>(bits));
+    mix(static_cast<uint32_t>(bits >> 32));
+    return hash;
 }
 
 bool Drawable(const Component& component) {
@@ -125,7 +150,6 @@ bool Renderer::Init(std::string& error) {
     }
     InitFont();
     cubeMesh = library.Find("cube");
-    sphereMesh = library.Find("sphere");
     return true;
 }
 
@@ -140,6 +164,7 @@ bool Renderer::InitMeshes(std::string& error) {
     uniforms.color = glGetUniformLocation(meshProgram, "uColor");
     uniforms.camera = glGetUniformLocation(meshProgram, "uCamera");
     uniforms.stripes = glGetUniformLocation(meshProgram, "uStripes");
+    uniforms.alpha = glGetUniformLocation(meshProgram, "uAlpha");
     uniforms.fogColor = glGetUniformLocation(meshProgram, "uFogColor");
 
     // Every mesh in one buffer, so switching meshes is only a different range.
@@ -222,6 +247,9 @@ void Renderer::Draw(const Engine& engine, glm::ivec2 framebuffer) {
         CollectScene(engine, view);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
+        // Near to far, so the depth test spares most of the track the shading of hidden pixels.
+        std::sort(opaque.begin(), opaque.end(),
+                  [](const MeshDraw& a, const MeshDraw& b) { return a.distance < b.distance; });
         DrawMeshes(opaque, view);
         std::sort(blended.begin(), blended.end(),
                   [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
@@ -248,9 +276,9 @@ void Renderer::CollectScene(const Engine& engine, const View& view) {
         }
     }
     // Bodies whose animator has gone with the scene.
-    poses.erase(std::remove_if(poses.begin(), poses.end(),
-                               [](const PoseSlot& slot) { return !slot.seen; }),
-                poses.end());
+    poses.erase(
+        std::remove_if(poses.begin(), poses.end(), [](const PoseSlot& slot) { return !slot.seen; }),
+        poses.end());
 }
 
 void Renderer::CollectObject(const GameObject& object, const Engine& engine, const View& view) {
@@ -273,13 +301,13 @@ void Renderer::CollectObject(const GameObject& object, const Engine& engine, con
                          style, view);
         } else if (const auto* light = As<Light>(component)) {
             glm::vec4 color = light->color;
-            color.w *= std::clamp(light->intensity, 0.f, 1.f) * 0.8f;
+            color.w *= std::clamp(light->intensity, 0.f, 1.f) * kGlowAlpha;
             AddBillboard(object.transform().position(), kGlowPerRange * light->range, color,
                          QuadStyle::Glow, view);
         } else if (const auto* system = As<ParticleSystem>(component)) {
             particles.clear();
             SimulateParticles(*system, object.transform().position(), engine.time.time,
-                              system->Slot(), particles);
+                              ParticleSeed(*system), particles);
             for (const Particle& p : particles) {
                 AddBillboard(p.position, p.size, p.color, QuadStyle::Disc, view);
             }
@@ -302,13 +330,18 @@ void Renderer::AddMesh(int mesh, const std::vector<Material>& materials, const g
     const MeshData& data = library.mesh(mesh);
     const float distance = glm::length(glm::vec3(model[3]) - view.position);
     for (size_t part = 0; part < data.parts.size(); ++part) {
-        const glm::vec4 color =
-            materials.empty() ? glm::vec4(1.f) : materials[std::min(part, materials.size() - 1)].color;
+        const glm::vec4 color = materials.empty()
+                                    ? glm::vec4(1.f)
+                                    : materials[std::min(part, materials.size() - 1)].color;
         if (color.w <= 0.f) {
             continue;
         }
-        const MeshDraw draw{meshOffsets[mesh] + data.parts[part].first, data.parts[part].count,
-                            model, color, distance, false};
+        const MeshDraw draw{meshOffsets[mesh] + data.parts[part].first,
+                            data.parts[part].count,
+                            model,
+                            color,
+                            distance,
+                            false};
         (color.w < 1.f ? blended : opaque).push_back(draw);
     }
 }
@@ -322,8 +355,9 @@ void Renderer::AddTrack(const GameObject& track) {
     const glm::vec3 size = bounds.extents * 2.f;
     const int first = meshOffsets[cubeMesh];
     const int count = library.mesh(cubeMesh).parts.front().count;
+    // The track and the ground are drawn after what stands on them (see the sort in Draw).
     const auto add = [&](const glm::mat4& model, const glm::vec3& color, bool stripes) {
-        opaque.push_back({first, count, model, glm::vec4(color, 1.f), 0.f, stripes});
+        opaque.push_back({first, count, model, glm::vec4(color, 1.f), kGroundDistance, stripes});
     };
     add(BoxMatrix(bounds.center, size), kTrackColor, true);
     for (float side : {-1.f, 1.f}) {
@@ -353,9 +387,9 @@ void Renderer::AddBody(const Animator& animator, const glm::mat4& model, const E
     const float distance = glm::length(position - view.position);
     for (const BodyPart& part : PoseBody(slot->tracker.kind(), slot->tracker.phase())) {
         const int mesh = library.Find(part.mesh);
-        const glm::mat4 local = glm::scale(
-            glm::translate(glm::mat4(1.f), part.center) * glm::mat4_cast(part.rotation),
-            part.scale);
+        const glm::mat4 local =
+            glm::scale(glm::translate(glm::mat4(1.f), part.center) * glm::mat4_cast(part.rotation),
+                       part.scale);
         const MeshPart& range = library.mesh(mesh).parts.front();
         opaque.push_back({meshOffsets[mesh] + range.first, range.count, model * local, part.color,
                           distance, false});
@@ -393,6 +427,7 @@ void Renderer::DrawMeshes(const std::vector<MeshDraw>& draws, const View& view) 
         glUniformMatrix4fv(uniforms.model, 1, GL_FALSE, glm::value_ptr(draw.model));
         glUniformMatrix3fv(uniforms.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
         glUniform4fv(uniforms.color, 1, glm::value_ptr(draw.color));
+        glUniform1f(uniforms.alpha, draw.color.w);
         glUniform1f(uniforms.stripes, draw.stripes ? 1.f : 0.f);
         glDrawArrays(GL_TRIANGLES, draw.first, draw.count);
     }

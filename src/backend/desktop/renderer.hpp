@@ -76,8 +76,8 @@ private:
     void AddTrack(const GameObject& track);
     void AddBody(const Animator& animator, const glm::mat4& model, const Engine& engine,
                  const View& view);
-    void AddBillboard(const glm::vec3& center, float size, const glm::vec4& color,
-                      QuadStyle style, const View& view);
+    void AddBillboard(const glm::vec3& center, float size, const glm::vec4& color, QuadStyle style,
+                      const View& view);
     void DrawMeshes(const std::vector<MeshDraw>& draws, const View& view);
 
     MeshLibrary library;
@@ -88,7 +88,7 @@ private:
     GLuint meshVbo = 0;
     GLuint fontTexture = 0;
     struct {
-        GLint model, viewProjection, normalMatrix, color, camera, stripes, fogColor;
+        GLint model, viewProjection, normalMatrix, color, alpha, camera, stripes, fogColor;
     } uniforms{};
     std::vector<MeshDraw> opaque;
     std::vector<MeshDraw> blended;
@@ -97,7 +97,6 @@ private:
     std::vector<Particle> particles;
     std::vector<GlyphQuad> glyphs;
     int cubeMesh = 0;
-    int sphereMesh = 0;
 };
 
 }  // namespace sw

@@ -34,10 +34,9 @@ bool WriteFramePng(const std::string& path, glm::ivec2 size) {
 
 ScreenshotQueue::ScreenshotQueue(std::vector<ScreenshotRequest> requests)
     : pending(std::move(requests)) {
-    std::stable_sort(pending.begin(), pending.end(),
-                     [](const ScreenshotRequest& a, const ScreenshotRequest& b) {
-                         return a.time < b.time;
-                     });
+    std::stable_sort(
+        pending.begin(), pending.end(),
+        [](const ScreenshotRequest& a, const ScreenshotRequest& b) { return a.time < b.time; });
 }
 
 bool ScreenshotQueue::NextDue(double gameTime, std::string& path) {

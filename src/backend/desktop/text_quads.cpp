@@ -3,8 +3,7 @@
 namespace sw {
 
 void AddTextQuads(QuadBatch& batch, const FontAtlas& font, std::string_view text,
-                  const glm::mat4& place, const glm::vec4& color,
-                  std::vector<GlyphQuad>& scratch) {
+                  const glm::mat4& place, const glm::vec4& color, std::vector<GlyphQuad>& scratch) {
     scratch.clear();
     font.Layout(text, scratch);
     const auto at = [&](float x, float y) { return glm::vec3(place * glm::vec4(x, y, 0.f, 1.f)); };

@@ -19,7 +19,8 @@ UiRect PlaceRect(const RectTransform& rect, const UiRect& parent, float scale) {
     const glm::vec2 anchorHigh = parent.min + rect.anchorMax * parentSize;
     const glm::vec2 offset = rect.anchoredPosition * scale;
     const glm::vec2 size = rect.sizeDelta * scale;
-    return {anchorLow + offset - size * rect.pivot, anchorHigh + offset + size * (1.f - rect.pivot)};
+    return {anchorLow + offset - size * rect.pivot,
+            anchorHigh + offset + size * (1.f - rect.pivot)};
 }
 
 Button* FindButtonAt(const Engine& engine, glm::vec2 point) {

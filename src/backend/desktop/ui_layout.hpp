@@ -43,8 +43,7 @@ Button* FindButtonAt(const Engine& engine, glm::vec2 point);
 namespace detail {
 
 template <typename Visit>
-void VisitUiChildren(const Transform& parent, const UiRect& parentRect, float scale,
-                     Visit& visit) {
+void VisitUiChildren(const Transform& parent, const UiRect& parentRect, float scale, Visit& visit) {
     for (int i = 0; i < parent.childCount(); ++i) {
         const GameObject& child = parent.GetChild(i)->gameObject();
         if (!child.IsAlive() || !child.activeSelf()) {

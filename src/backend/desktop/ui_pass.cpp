@@ -25,12 +25,12 @@ void AddImage(const Image& image, const UiRect& rect, QuadBatch& batch) {
 
 void AddSlider(const Slider& slider, const UiRect& rect, QuadBatch& batch) {
     const float span = slider.maxValue - slider.minValue;
-    const float share = span > 0.f ? std::clamp((slider.value - slider.minValue) / span, 0.f, 1.f)
-                                   : 0.f;
+    const float share =
+        span > 0.f ? std::clamp((slider.value - slider.minValue) / span, 0.f, 1.f) : 0.f;
     batch.AddRect(rect.min, rect.max, kSliderTrackColor, QuadStyle::Solid);
     if (share > 0.f) {
-        batch.AddRect(rect.min, {rect.min.x + rect.size().x * share, rect.max.y},
-                      kSliderFillColor, QuadStyle::Solid);
+        batch.AddRect(rect.min, {rect.min.x + rect.size().x * share, rect.max.y}, kSliderFillColor,
+                      QuadStyle::Solid);
     }
 }
 
@@ -45,26 +45,26 @@ void AddUi(const Engine& engine, glm::vec2 screen, const FontAtlas& font, QuadBa
         if (parent != nullptr && parent->gameObject().GetComponentInParent<Canvas>() != nullptr) {
             continue;
         }
-        ForEachUiElement(canvas->gameObject(), screen,
-                         [&](const GameObject& object, const UiRect& rect, float scale) {
-                             if (const Image* image = object.GetComponent<Image>();
-                                 image != nullptr && image->enabled()) {
-                                 AddImage(*image, rect, batch);
-                             }
-                             if (const Slider* slider = object.GetComponent<Slider>();
-                                 slider != nullptr && slider->enabled()) {
-                                 AddSlider(*slider, rect, batch);
-                             }
-                             const TextMesh* text = object.GetComponent<TextMesh>();
-                             if (text != nullptr && text->enabled() && !text->text().empty()) {
-                                 const float size = text->fontSize * scale;
-                                 const glm::mat4 place = glm::scale(
-                                     glm::translate(glm::mat4(1.f), glm::vec3(rect.center(), 0.f)),
-                                     glm::vec3(size, size, 1.f));
-                                 AddTextQuads(batch, font, text->text(), place, text->color,
-                                              scratch);
-                             }
-                         });
+        ForEachUiElement(
+            canvas->gameObject(), screen,
+            [&](const GameObject& object, const UiRect& rect, float scale) {
+                if (const Image* image = object.GetComponent<Image>();
+                    image != nullptr && image->enabled()) {
+                    AddImage(*image, rect, batch);
+                }
+                if (const Slider* slider = object.GetComponent<Slider>();
+                    slider != nullptr && slider->enabled()) {
+                    AddSlider(*slider, rect, batch);
+                }
+                const TextMesh* text = object.GetComponent<TextMesh>();
+                if (text != nullptr && text->enabled() && !text->text().empty()) {
+                    const float size = text->fontSize * scale;
+                    const glm::mat4 place =
+                        glm::scale(glm::translate(glm::mat4(1.f), glm::vec3(rect.center(), 0.f)),
+                                   glm::vec3(size, size, 1.f));
+                    AddTextQuads(batch, font, text->text(), place, text->color, scratch);
+                }
+            });
     }
 }
 

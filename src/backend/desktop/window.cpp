@@ -83,11 +83,17 @@ bool Window::Open(int width, int height, std::string& error) {
     return true;
 }
 
-void Window::PollEvents() { glfwPollEvents(); }
+void Window::PollEvents() {
+    glfwPollEvents();
+}
 
-void Window::SwapBuffers() { glfwSwapBuffers(handle); }
+void Window::SwapBuffers() {
+    glfwSwapBuffers(handle);
+}
 
-bool Window::ShouldClose() const { return glfwWindowShouldClose(handle) == GLFW_TRUE; }
+bool Window::ShouldClose() const {
+    return glfwWindowShouldClose(handle) == GLFW_TRUE;
+}
 
 glm::ivec2 Window::framebufferSize() const {
     glm::ivec2 size{0};

@@ -28,16 +28,16 @@ constexpr int kRate = 22050;
 // played.
 constexpr double kSlack = 0.15;
 constexpr double kGap = 0.5;
-constexpr int kSilence = 60;      // peak of a quiet window, out of 32767
-constexpr int kTonePeak = 4000;   // the looping tone peaks near 8200
-constexpr int kClickPeak = 20000; // the one-shot near 29500
+constexpr int kSilence = 60;       // peak of a quiet window, out of 32767
+constexpr int kTonePeak = 4000;    // the looping tone peaks near 8200
+constexpr int kClickPeak = 20000;  // the one-shot near 29500
 
 void WriteClip(const std::string& path, double seconds, double frequency, double amplitude) {
     const int frames = static_cast<int>(seconds * kRate);
     std::vector<int16_t> samples(frames);
     for (int i = 0; i < frames; ++i) {
-        samples[i] = static_cast<int16_t>(
-            32767.0 * amplitude * std::sin(2.0 * M_PI * frequency * i / kRate));
+        samples[i] = static_cast<int16_t>(32767.0 * amplitude *
+                                          std::sin(2.0 * M_PI * frequency * i / kRate));
     }
     const auto put = [](std::FILE* f, uint32_t value, int bytes) {
         for (int b = 0; b < bytes; ++b) {

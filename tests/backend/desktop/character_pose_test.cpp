@@ -29,12 +29,12 @@ TEST(CharacterPoseTest, FollowsTheAnimatorThroughALevel) {
         const char* pose;
     };
     const Step steps[] = {
-        {0.f, false, "idle"},    // waiting for the tap
-        {0.f, true, "run"},      // the run: the animator is left at 0, the runner moves
-        {-1.f, true, "run"},     // the glide onto the centre line at the level end
-        {-1.f, false, "idle"},   // standing at the wires
-        {0.f, false, "victory"}, // a win while standing
-        {1.f, true, "run"},      // a win that walks on
+        {0.f, false, "idle"},     // waiting for the tap
+        {0.f, true, "run"},       // the run: the animator is left at 0, the runner moves
+        {-1.f, true, "run"},      // the glide onto the centre line at the level end
+        {-1.f, false, "idle"},    // standing at the wires
+        {0.f, false, "victory"},  // a win while standing
+        {1.f, true, "run"},       // a win that walks on
     };
     Animator animator;
     PoseTracker tracker;
@@ -82,7 +82,8 @@ TEST(CharacterPoseTest, TheHandsHoldTheBombOverTheHead) {
         for (int arm : {4, 5}) {
             const BodyPart& part = pose[arm];
             // The far end of an arm: its centre plus half its length along it.
-            const glm::vec3 hand = part.center + part.rotation * glm::vec3(0.f, -0.5f * part.scale.y, 0.f);
+            const glm::vec3 hand =
+                part.center + part.rotation * glm::vec3(0.f, -0.5f * part.scale.y, 0.f);
             EXPECT_GT(hand.y, head.center.y + 0.5f * head.scale.y);
             EXPECT_GT(hand.z, 0.2f) << "reaching forwards to the bomb";
         }

@@ -35,7 +35,8 @@ TEST(DesktopOptionsTest, BadScreenshotsAndClashesGetOneLine) {
         std::vector<const char*> args;
         const char* message;
     };
-    const char* expected = "error: --screenshot: expected TIME:PATH with a time of 0 or more seconds";
+    const char* expected =
+        "error: --screenshot: expected TIME:PATH with a time of 0 or more seconds";
     const std::string noTime = std::string(expected) + ", got 'shot.png'";
     const std::string negative = std::string(expected) + ", got '-1:shot.png'";
     const std::string noPath = std::string(expected) + ", got '3:'";

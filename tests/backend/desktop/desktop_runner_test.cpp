@@ -78,9 +78,9 @@ Seen Look(const Engine& engine) {
     }
     const glm::vec3 at = player->transform().position();
     seen.track.color = kTrackColor;
-    for (const glm::vec3 offset : {glm::vec3(0.f, 0.f, -2.5f), glm::vec3(-1.f, 0.f, -1.5f),
-                                   glm::vec3(1.f, 0.f, -1.5f), glm::vec3(-2.2f, 0.f, 0.5f),
-                                   glm::vec3(2.2f, 0.f, 0.5f)}) {
+    for (const glm::vec3 offset :
+         {glm::vec3(0.f, 0.f, -2.5f), glm::vec3(-1.f, 0.f, -1.5f), glm::vec3(1.f, 0.f, -1.5f),
+          glm::vec3(-2.2f, 0.f, 0.5f), glm::vec3(2.2f, 0.f, 0.5f)}) {
         AddIfShown(seen.track, *camera, glm::vec3(at.x, 0.f, at.z) + offset, seen.size);
     }
 
@@ -115,9 +115,8 @@ Seen Look(const Engine& engine) {
                              const RequiremetCell* cell = object.GetComponent<RequiremetCell>();
                              if (cell != nullptr && cell->backgroundImage) {
                                  // A corner, clear of the number in the middle.
-                                 seen.cells.push_back(
-                                     {{rect.min + rect.size() * 0.12f},
-                                      glm::vec3(cell->backgroundImage->color)});
+                                 seen.cells.push_back({{rect.min + rect.size() * 0.12f},
+                                                       glm::vec3(cell->backgroundImage->color)});
                              }
                          });
     }
@@ -167,7 +166,8 @@ public:
             std::vector<Gate*> gates;
             engine.FindObjectsOfType(gates);
             for (const Gate* gate : gates) {
-                const float ahead = gate->transform().position().z - player->transform().position().z;
+                const float ahead =
+                    gate->transform().position().z - player->transform().position().z;
                 if (ahead > 6.f && ahead < 10.f) {
                     midRun = engine.time.time;
                 }
@@ -244,7 +244,12 @@ protected:
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
-    void TearDown() override { fs::remove_all(folder); }
+    // A failed test leaves its pictures behind to be looked at.
+    void TearDown() override {
+        if (!HasFailure()) {
+            fs::remove_all(folder);
+        }
+    }
 
     Options RunOptions(double seconds, const char* prefs) const {
         Options options;
@@ -297,9 +302,8 @@ TEST_F(DesktopRunTest, ScreenshotsShowTheTrackGatesCountdownAndRequirements) {
         EXPECT_GE(Matches(picture, seen.track), 2) << "the track around the runner";
         for (const Mark& gate : seen.gates) {
             EXPECT_GE(Matches(picture, gate), 1)
-                << "a gate of colour " << gate.color.x << "," << gate.color.y << ","
-                << gate.color.z << " at " << gate.points.front().x << ","
-                << gate.points.front().y;
+                << "a gate of colour " << gate.color.x << "," << gate.color.y << "," << gate.color.z
+                << " at " << gate.points.front().x << "," << gate.points.front().y;
             ++gatesChecked;
         }
         if (i < 2) {
@@ -334,23 +338,39 @@ TEST_F(DesktopRunTest, ScreenshotsShowTheTrackGatesCountdownAndRequirements) {
     again.screenshots = {{kIntroTime, Shot("intro2.png")}, {moments.midRun, Shot("mid2.png")}};
     Autoplayer secondPlayer(false);
     ASSERT_TRUE(RunWindowed(again, content::BuildList(), content::FirstScene(), &secondPlayer));
-    EXPECT_EQ(Bytes(Shot("intro2.png")), Bytes(Shot("intro.png")));
-    EXPECT_EQ(Bytes(Shot("mid2.png")), Bytes(Shot("mid.png")));
+    EXPECT_TRUE(Bytes(Shot("intro2.png")) == Bytes(Shot("intro.png"))) << Shot("intro2.png");
+    EXPECT_TRUE(Bytes(Shot("mid2.png")) == Bytes(Shot("mid.png"))) << Shot("mid2.png");
 }
 
-TEST_F(DesktopRunTest, AShotAfterTheRunEndsIsAnError) {
-    Options options = RunOptions(0.2, "short.json");
-    options.screenshots = {{0.1, Shot("early.png")}, {5.0, Shot("late.png")}};
-    ::testing::internal::CaptureStderr();
-    const std::optional<RunSummary> summary =
-        RunWindowed(options, content::BuildList(), content::FirstScene());
-    const std::string said = ::testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(summary.has_value());
-    EXPECT_EQ(summary->exitCode, 1);
-    EXPECT_TRUE(fs::exists(Shot("early.png")));
-    EXPECT_NE(said.find("error: --screenshot: the run ended at 0.20 s, before 5.00 s\n"),
-              std::string::npos)
-        << said;
+TEST_F(DesktopRunTest, AShotThatCannotBeTakenFailsTheRunAndTheRestAreTaken) {
+    struct Case {
+        const char* name;
+        ScreenshotRequest bad;
+        std::string error;
+    };
+    const std::string unwritable = (folder / "no-such-folder" / "shot.png").string();
+    const Case cases[] = {
+        {"after the run's end",
+         {5.0, Shot("late.png")},
+         "error: --screenshot: the run ended at 0.20 s, before 5.00 s\n"},
+        {"into a missing folder",
+         {0.15, unwritable},
+         "error: --screenshot: cannot write '" + unwritable + "'\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(Shot("early.png"));
+        Options options = RunOptions(0.2, (std::string(c.name) + ".json").c_str());
+        options.screenshots = {{0.1, Shot("early.png")}, c.bad};
+        ::testing::internal::CaptureStderr();
+        const std::optional<RunSummary> summary =
+            RunWindowed(options, content::BuildList(), content::FirstScene());
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(summary.has_value());
+        EXPECT_EQ(summary->exitCode, 1);
+        EXPECT_TRUE(fs::exists(Shot("early.png")));
+        EXPECT_NE(said.find(c.error), std::string::npos) << said;
+    }
 }
 
 // Runs the game's binary with extra environment settings; returns its exit code and fills
@@ -390,10 +410,9 @@ TEST_F(DesktopRunTest, WithoutASoundDeviceTheGamePlaysSilent) {
     const fs::path config = folder / "no-device.conf";
     std::ofstream(config) << "[general]\ndrivers=none-such\n";
     std::string said;
-    const int exitCode = RunGame("ALSOFT_CONF=" + config.string(),
-                                 "--window --autoplay --seed 3 --seconds 1 --prefs " +
-                                     (folder / "p.json").string(),
-                                 said);
+    const int exitCode = RunGame(
+        "ALSOFT_CONF=" + config.string(),
+        "--window --autoplay --seed 3 --seconds 1 --prefs " + (folder / "p.json").string(), said);
     EXPECT_EQ(exitCode, 0) << said;
     EXPECT_EQ(said,
               "snipwire: no sound device; playing without sound\n"

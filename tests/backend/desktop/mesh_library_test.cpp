@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 namespace sw {
 namespace {
@@ -41,8 +41,9 @@ TEST(MeshLibraryTest, MakesEveryMeshTheSceneNamesAtItsDocumentedSize) {
         {"skull", 1, {-0.4f, -0.41f, -0.4f}, {0.4f, 0.5f, 0.4f}},
         {"pickup", 1, {-0.5f, -0.5f, -0.09f}, {0.5f, 0.5f, 0.09f}},
         {"puddle", 1, {-0.5f, 0.f, -0.5f}, {0.5f, 0.02f, 0.5f}},
-        {"sign", 1, {-0.5f, 0.f, -0.04f}, {0.5f, 1.f, 0.04f}},
+        {"sign", 1, {-3.f, -1.1f, 0.05f}, {3.f, 0.5f, 0.15f}},
         {"level_end", 1, {-0.52f, 0.f, -0.5f}, {0.52f, 1.f, 0.5f}},
+        {"torch", 1, {-0.24f, 0.f, -0.26f}, {0.24f, 2.61f, 0.24f}},
     };
     const MeshLibrary library;
     for (const Case& c : cases) {

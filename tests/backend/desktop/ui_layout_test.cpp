@@ -50,21 +50,27 @@ TEST(UiLayoutTest, PlacesRectsByAnchorsOffsetsAndPivot) {
         return r;
     };
     const Case cases[] = {
-        {"centred", rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {100.f, 50.f}, {0.5f, 0.5f}), 1.f,
+        {"centred",
+         rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {100.f, 50.f}, {0.5f, 0.5f}),
+         1.f,
          {{250.f, 575.f}, {350.f, 625.f}}},
         {"stretched over the parent",
          rect({0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {0.f, 0.f}, {0.5f, 0.5f}), 1.f, parent},
         {"stretched, inset by a negative size",
-         rect({0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {-20.f, -40.f}, {0.5f, 0.5f}), 0.5f,
+         rect({0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {-20.f, -40.f}, {0.5f, 0.5f}),
+         0.5f,
          {{105.f, 210.f}, {495.f, 990.f}}},
         {"top-right corner, offset inwards, at half scale",
-         rect({1.f, 1.f}, {1.f, 1.f}, {-90.f, -90.f}, {120.f, 120.f}, {0.5f, 0.5f}), 0.5f,
+         rect({1.f, 1.f}, {1.f, 1.f}, {-90.f, -90.f}, {120.f, 120.f}, {0.5f, 0.5f}),
+         0.5f,
          {{425.f, 925.f}, {485.f, 985.f}}},
         {"pivot at the bottom-left corner",
-         rect({0.5f, 0.f}, {0.5f, 0.f}, {10.f, 20.f}, {100.f, 40.f}, {0.f, 0.f}), 1.f,
+         rect({0.5f, 0.f}, {0.5f, 0.f}, {10.f, 20.f}, {100.f, 40.f}, {0.f, 0.f}),
+         1.f,
          {{310.f, 220.f}, {410.f, 260.f}}},
         {"a horizontal band along the top",
-         rect({0.f, 1.f}, {1.f, 1.f}, {0.f, -30.f}, {0.f, 60.f}, {0.5f, 0.5f}), 1.f,
+         rect({0.f, 1.f}, {1.f, 1.f}, {0.f, -30.f}, {0.f, 60.f}, {0.5f, 0.5f}),
+         1.f,
          {{100.f, 940.f}, {500.f, 1000.f}}},
     };
     for (const Case& c : cases) {
@@ -81,8 +87,7 @@ class ButtonHitTest : public ::testing::Test {
 protected:
     void SetUp() override { engine.input.BeginFrame(540, 960); }
 
-    GameObject& Element(const char* name, Transform& parent, glm::vec2 position,
-                        glm::vec2 size) {
+    GameObject& Element(const char* name, Transform& parent, glm::vec2 position, glm::vec2 size) {
         GameObject& object = engine.CreateGameObject(name, &parent);
         RectTransform& rect = object.AddComponent<RectTransform>();
         rect.anchoredPosition = position;

@@ -1,0 +1,95 @@
+#include "bomb/orvex_rope.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "bomb/bomb.hpp"
+#include "platform/engine.hpp"
+
+namespace sw {
+
+namespace {
+
+constexpr float kSparkBehind = 0.1f;
+
+// Whole segments in a span of seconds, kept in int range whatever the value.
+int WholeSegments(float seconds, float secondsPerComponent) {
+    const float segments = std::floor(seconds / secondsPerComponent);
+    return static_cast<int>(std::clamp(segments, -1e6f, 1e6f));
+}
+
+}  // namespace
+
+void OrvexRope::Start() {
+    if (!(secondsPerComponent > 0.f)) {
+        engine().log.Log("OrvexRope: secondsPerComponent must be above 0; using 1");
+        secondsPerComponent = 1.f;
+    }
+    std::vector<RopeComponent*> found;
+    gameObject().GetComponentsInChildren(found);
+    for (RopeComponent* segment : found) {
+        components.emplace_back(segment);
+    }
+    windowStartTime = Now();
+}
+
+void OrvexRope::Update() {
+    if (!bomb || components.empty()) {
+        return;
+    }
+    UpdateSpark();
+    UpdateComponents();
+    if (currentWindowExtraRopeCount > 0 && Now() - windowStartTime > collectionWindow) {
+        currentWindowExtraRopeCount = 0;
+    }
+}
+
+void OrvexRope::UpdateSpark() {
+    const int last = static_cast<int>(components.size()) - 1;
+    componentTargetIndex =
+        std::clamp(WholeSegments(bomb->remainingTime, secondsPerComponent), 0, last);
+    sparkTargetComponent = components[static_cast<size_t>(componentTargetIndex)];
+    if (sparkTargetComponent) {
+        const Transform& spark = sparkTargetComponent->transform();
+        sparkTargetPos = spark.position() - kSparkBehind * spark.forward();
+    }
+}
+
+void OrvexRope::UpdateComponents() {
+    for (size_t i = 0; i < components.size(); ++i) {
+        if (components[i]) {
+            components[i]->ToggleBurnState(static_cast<int>(i) > componentTargetIndex);
+        }
+    }
+}
+
+void OrvexRope::Collect(float timeValue) {
+    if (currentWindowExtraRopeCount <= 0) {
+        windowStartTime = Now();
+    }
+    currentWindowExtraRopeCount += WholeSegments(timeValue, secondsPerComponent);
+    ApplyCurrentWindow();
+}
+
+void OrvexRope::ApplyCurrentWindow() {
+    const int count = std::min(
+        {currentWindowExtraRopeCount, static_cast<int>(components.size()), componentTargetIndex});
+    for (int i = 0; i < count; ++i) {
+        if (RopeComponent* segment = components[static_cast<size_t>(i)].Get()) {
+            segment->KillTween();
+            segment->ChangeColor(false, true);
+        }
+    }
+}
+
+void OrvexRope::SetTargetIndex(int index) {
+    if (bomb) {
+        bomb->remainingTime = secondsPerComponent * static_cast<float>(index);
+    }
+}
+
+float OrvexRope::Now() const {
+    return static_cast<float>(engine().time.time);
+}
+
+}  // namespace sw

@@ -18,10 +18,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-uint64_t SeedFromClock() {
-    return static_cast<uint64_t>(Clock::now().time_since_epoch().count() & 0x7fffffffffffffff);
-}
-
 void PlayAudio(AudioPlayer& audio, Engine& engine) {
     audio.Play(engine.audio.Pending());
     engine.audio.Clear();
@@ -57,8 +53,7 @@ int FinishRun(const Options& options, const Engine& engine, const ScreenshotQueu
                      engine.time.time, shots.nextTime());
         exitCode = 1;
     }
-    if (!options.eventsPath.empty() && !engine.log.WriteTo(options.eventsPath)) {
-        std::fprintf(stderr, "error: --events: cannot write '%s'\n", options.eventsPath.c_str());
+    if (!WriteEventLog(options, engine)) {
         exitCode = 1;
     }
     return exitCode;
@@ -70,13 +65,9 @@ std::optional<RunSummary> RunWindowed(const Options& options, const std::vector<
                                       int firstScene, InputDriver* driver, RunObserver* observer) {
     RunSummary summary;
     InputScript script;
-    if (!options.inputPath.empty()) {
-        std::string error;
-        if (!LoadInputScript(options.inputPath, script, error)) {
-            std::fprintf(stderr, "error: %s\n", error.c_str());
-            summary.exitCode = 2;
-            return summary;
-        }
+    if (!LoadRunScript(options, script)) {
+        summary.exitCode = 2;
+        return summary;
     }
     Window window;
     std::string error;
@@ -92,10 +83,7 @@ std::optional<RunSummary> RunWindowed(const Options& options, const std::vector<
     }
     AudioPlayer audio(SoundsFolder());
 
-    summary.seed = options.seed ? *options.seed : SeedFromClock();
-    if (!options.seed) {
-        std::fprintf(stderr, "seed: %llu\n", static_cast<unsigned long long>(summary.seed));
-    }
+    summary.seed = ChooseSeed(options);
     FilePrefsStorage storage(options.prefsPath.empty() ? DefaultPrefsPath() : options.prefsPath);
     Engine engine(summary.seed, storage);
     engine.SetBuildList(scenes);

@@ -30,6 +30,35 @@ uint64_t SeedFromClock() {
 
 }  // namespace
 
+bool LoadRunScript(const Options& options, InputScript& script) {
+    if (options.inputPath.empty()) {
+        return true;
+    }
+    std::string error;
+    if (!LoadInputScript(options.inputPath, script, error)) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+uint64_t ChooseSeed(const Options& options) {
+    if (options.seed) {
+        return *options.seed;
+    }
+    const uint64_t seed = SeedFromClock();
+    std::fprintf(stderr, "seed: %llu\n", static_cast<unsigned long long>(seed));
+    return seed;
+}
+
+bool WriteEventLog(const Options& options, const Engine& engine) {
+    if (options.eventsPath.empty() || engine.log.WriteTo(options.eventsPath)) {
+        return true;
+    }
+    std::fprintf(stderr, "error: --events: cannot write '%s'\n", options.eventsPath.c_str());
+    return false;
+}
+
 void ScriptPlayer::Feed(Engine& engine, double runTime) {
     if (releaseNextFrame) {
         engine.input.PointerUp(tapPosition);
@@ -67,18 +96,11 @@ RunSummary RunHeadless(const Options& options, const std::vector<SceneEntry>& sc
                        int firstScene, InputDriver* driver, RunObserver* observer) {
     RunSummary summary;
     InputScript script;
-    if (!options.inputPath.empty()) {
-        std::string error;
-        if (!LoadInputScript(options.inputPath, script, error)) {
-            std::fprintf(stderr, "error: %s\n", error.c_str());
-            summary.exitCode = 2;
-            return summary;
-        }
+    if (!LoadRunScript(options, script)) {
+        summary.exitCode = 2;
+        return summary;
     }
-    summary.seed = options.seed ? *options.seed : SeedFromClock();
-    if (!options.seed) {
-        std::fprintf(stderr, "seed: %llu\n", static_cast<unsigned long long>(summary.seed));
-    }
+    summary.seed = ChooseSeed(options);
 
     FilePrefsStorage storage(options.prefsPath.empty() ? DefaultPrefsPath() : options.prefsPath);
     Engine engine(summary.seed, storage);
@@ -101,8 +123,7 @@ RunSummary RunHeadless(const Options& options, const std::vector<SceneEntry>& sc
     }
     summary.gameSeconds = engine.time.time;
 
-    if (!options.eventsPath.empty() && !engine.log.WriteTo(options.eventsPath)) {
-        std::fprintf(stderr, "error: --events: cannot write '%s'\n", options.eventsPath.c_str());
+    if (!WriteEventLog(options, engine)) {
         summary.exitCode = 1;
     }
     return summary;

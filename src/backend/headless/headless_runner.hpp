@@ -44,6 +44,14 @@ public:
     virtual bool AfterFrame(Engine& engine) = 0;
 };
 
+// Pieces every backend's run shares.
+// Reads the input script, when one is given; false, with the error printed, when it is bad.
+bool LoadRunScript(const Options& options, InputScript& script);
+// The given seed, or one from the clock, printed so that the run can be repeated.
+uint64_t ChooseSeed(const Options& options);
+// Writes the event log, when asked to; false, with the error printed, when it cannot.
+bool WriteEventLog(const Options& options, const Engine& engine);
+
 // Presses the active, interactable UI button whose object has this name; false if none.
 bool PressNamedButton(Engine& engine, const std::string& name);
 

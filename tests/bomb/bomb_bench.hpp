@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "bomb/bomb.hpp"
 #include "bomb/diffuser.hpp"
 #include "content/game_settings_asset.hpp"
@@ -30,5 +32,19 @@ inline void BuildBombBench(Engine& engine) {
     bomb.AddComponent<Bomb>();
     bomb.AddComponent<Diffuser>();
 }
+
+// Runs `call` once, from its first update: scene changes are safest inside a frame.
+class RunInUpdate final : public ComponentOf<RunInUpdate> {
+public:
+    std::function<void()> call;
+
+    void Update() override {
+        if (call) {
+            std::function<void()> once = std::move(call);
+            call = nullptr;
+            once();
+        }
+    }
+};
 
 }  // namespace sw::test_scene

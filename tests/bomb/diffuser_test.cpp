@@ -27,6 +27,8 @@
 namespace sw {
 namespace {
 
+using test_scene::RunInUpdate;
+
 using test_scene::InfoOf;
 
 using nlohmann::json;
@@ -76,20 +78,6 @@ int IndexOf(const std::vector<json>& records, const char* type, const char* name
     }
     return -1;
 }
-
-// Runs a call from inside a frame's updates, where the game asks for its scene loads.
-class RunInUpdate final : public ComponentOf<RunInUpdate> {
-public:
-    std::function<void()> call;
-
-    void Update() override {
-        if (call) {
-            std::function<void()> once = std::move(call);
-            call = nullptr;
-            once();
-        }
-    }
-};
 
 // Frames, pointer input and log reading shared by the bench and the shipped scene.
 class Driver {

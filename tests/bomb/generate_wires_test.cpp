@@ -13,6 +13,7 @@
 #include "bomb/bomb.hpp"
 #include "bomb/diffuser.hpp"
 #include "bomb/wire.hpp"
+#include "bomb_bench.hpp"
 #include "content/bomb_templates.hpp"
 #include "content/game_settings_asset.hpp"
 #include "content/scenes.hpp"
@@ -24,22 +25,10 @@
 namespace sw {
 namespace {
 
+using test_scene::RunInUpdate;
+
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kWirePlaces[] = {0, 1, -1, 2, -2, 3, -3};
-
-// Runs a call from inside a frame's updates, where the game asks for its scene loads.
-class RunInUpdate final : public ComponentOf<RunInUpdate> {
-public:
-    std::function<void()> call;
-
-    void Update() override {
-        if (call) {
-            std::function<void()> once = std::move(call);
-            call = nullptr;
-            once();
-        }
-    }
-};
 
 std::vector<std::string> Names(const std::vector<WireType>& types) {
     std::vector<std::string> names;

@@ -414,9 +414,13 @@ TEST_F(DesktopRunTest, WithoutASoundDeviceTheGamePlaysSilent) {
         "ALSOFT_CONF=" + config.string(),
         "--window --autoplay --seed 3 --seconds 1 --prefs " + (folder / "p.json").string(), said);
     EXPECT_EQ(exitCode, 0) << said;
-    EXPECT_EQ(said,
-              "snipwire: no sound device; playing without sound\n"
-              "snipwire: 0 of 0 levels won in 1.0 s of game time (seed 3)\n");
+    // A window plays on the wall clock, so the last frame may end just past the second.
+    EXPECT_EQ(said.rfind("snipwire: no sound device; playing without sound\n"
+                         "snipwire: 0 of 0 levels won in 1.",
+                         0),
+              0u)
+        << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include "app/autoplayer.hpp"
-#include "backend/desktop/renderer.hpp"
 #include "backend/desktop/window.hpp"
+#include "backend/gl/renderer.hpp"
 #include "content/scenes.hpp"
 #include "platform/prefs.hpp"
 

@@ -7,10 +7,10 @@
 #include "backend/common/file_prefs_storage.hpp"
 #include "backend/desktop/app_visibility.hpp"
 #include "backend/desktop/audio_player.hpp"
-#include "backend/desktop/pointer_router.hpp"
-#include "backend/desktop/renderer.hpp"
 #include "backend/desktop/screenshot.hpp"
 #include "backend/desktop/window.hpp"
+#include "backend/gl/pointer_router.hpp"
+#include "backend/gl/renderer.hpp"
 #include "backend/headless/input_script.hpp"
 
 namespace sw {

@@ -5,7 +5,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "backend/desktop/pointer_router.hpp"
+#include "backend/gl/pointer_router.hpp"
 
 struct GLFWwindow;
 

@@ -15,9 +15,9 @@
 #include <stb_image.h>
 
 #include "app/autoplayer.hpp"
-#include "backend/desktop/renderer.hpp"
-#include "backend/desktop/ui_layout.hpp"
 #include "backend/desktop/window.hpp"
+#include "backend/gl/renderer.hpp"
+#include "backend/gl/ui_layout.hpp"
 #include "bomb/bomb.hpp"
 #include "bomb/requiremet_cell.hpp"
 #include "content/scenes.hpp"

@@ -6,8 +6,8 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
-#include "backend/desktop/font_atlas.hpp"
-#include "backend/desktop/quad_batch.hpp"
+#include "backend/gl/font_atlas.hpp"
+#include "backend/gl/quad_batch.hpp"
 
 namespace sw {
 

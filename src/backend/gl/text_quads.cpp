@@ -1,4 +1,4 @@
-#include "backend/desktop/text_quads.hpp"
+#include "backend/gl/text_quads.hpp"
 
 namespace sw {
 

@@ -1,6 +1,6 @@
-#include "backend/desktop/pointer_router.hpp"
+#include "backend/gl/pointer_router.hpp"
 
-#include "backend/desktop/ui_layout.hpp"
+#include "backend/gl/ui_layout.hpp"
 #include "platform/button.hpp"
 
 namespace sw {

@@ -1,4 +1,4 @@
-#include "backend/desktop/pointer_router.hpp"
+#include "backend/gl/pointer_router.hpp"
 
 #include <string>
 #include <vector>

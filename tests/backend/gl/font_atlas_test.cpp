@@ -1,4 +1,4 @@
-#include "backend/desktop/font_atlas.hpp"
+#include "backend/gl/font_atlas.hpp"
 
 #include <cstdio>
 #include <string>
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "backend/desktop/renderer.hpp"
+#include "backend/gl/renderer.hpp"
 
 namespace sw {
 namespace {

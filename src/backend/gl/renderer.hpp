@@ -9,11 +9,11 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "backend/desktop/character_pose.hpp"
-#include "backend/desktop/font_atlas.hpp"
-#include "backend/desktop/mesh_library.hpp"
-#include "backend/desktop/particle_sim.hpp"
-#include "backend/desktop/quad_batch.hpp"
+#include "backend/gl/character_pose.hpp"
+#include "backend/gl/font_atlas.hpp"
+#include "backend/gl/mesh_library.hpp"
+#include "backend/gl/particle_sim.hpp"
+#include "backend/gl/quad_batch.hpp"
 #include "platform/engine.hpp"
 #include "platform/mesh_renderer.hpp"
 

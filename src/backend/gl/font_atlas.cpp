@@ -1,4 +1,4 @@
-#include "backend/desktop/font_atlas.hpp"
+#include "backend/gl/font_atlas.hpp"
 
 #include <algorithm>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "backend/desktop/mesh_library.hpp"
+#include "backend/gl/mesh_library.hpp"
 
 #include <array>
 #include <cmath>

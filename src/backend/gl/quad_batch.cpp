@@ -1,10 +1,10 @@
-#include "backend/desktop/quad_batch.hpp"
+#include "backend/gl/quad_batch.hpp"
 
 #include <algorithm>
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "backend/desktop/gl_program.hpp"
+#include "backend/gl/gl_program.hpp"
 
 namespace sw {
 namespace {

@@ -1,4 +1,4 @@
-#include "backend/desktop/character_pose.hpp"
+#include "backend/gl/character_pose.hpp"
 
 #include <cmath>
 

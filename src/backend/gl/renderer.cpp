@@ -1,4 +1,4 @@
-#include "backend/desktop/renderer.hpp"
+#include "backend/gl/renderer.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -10,9 +10,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "backend/desktop/gl_program.hpp"
-#include "backend/desktop/text_quads.hpp"
-#include "backend/desktop/ui_pass.hpp"
+#include "backend/gl/gl_program.hpp"
+#include "backend/gl/text_quads.hpp"
+#include "backend/gl/ui_pass.hpp"
 #include "platform/animator.hpp"
 #include "platform/camera.hpp"
 #include "platform/camera_shake.hpp"

@@ -1,12 +1,12 @@
-#include "backend/desktop/ui_pass.hpp"
+#include "backend/gl/ui_pass.hpp"
 
 #include <algorithm>
 #include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "backend/desktop/text_quads.hpp"
-#include "backend/desktop/ui_layout.hpp"
+#include "backend/gl/text_quads.hpp"
+#include "backend/gl/ui_layout.hpp"
 #include "platform/text_mesh.hpp"
 
 namespace sw {

@@ -4,8 +4,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "backend/desktop/font_atlas.hpp"
-#include "backend/desktop/quad_batch.hpp"
+#include "backend/gl/font_atlas.hpp"
+#include "backend/gl/quad_batch.hpp"
 #include "platform/engine.hpp"
 
 namespace sw {

@@ -1,4 +1,4 @@
-#include "backend/desktop/gl_program.hpp"
+#include "backend/gl/gl_program.hpp"
 
 #include <algorithm>
 #include <vector>

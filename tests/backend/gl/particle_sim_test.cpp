@@ -1,4 +1,4 @@
-#include "backend/desktop/particle_sim.hpp"
+#include "backend/gl/particle_sim.hpp"
 
 #include <vector>
 

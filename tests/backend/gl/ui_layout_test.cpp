@@ -1,4 +1,4 @@
-#include "backend/desktop/ui_layout.hpp"
+#include "backend/gl/ui_layout.hpp"
 
 #include <string>
 #include <vector>

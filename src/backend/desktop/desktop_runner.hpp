@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/options.hpp"
+#include "backend/common/run_options.hpp"
 #include "backend/headless/headless_runner.hpp"
 #include "platform/engine.hpp"
 

@@ -5,7 +5,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "app/options.hpp"
+#include "backend/common/run_options.hpp"
 
 namespace sw {
 

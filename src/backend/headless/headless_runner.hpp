@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/options.hpp"
+#include "backend/common/run_options.hpp"
 #include "backend/headless/input_script.hpp"
 #include "platform/engine.hpp"
 

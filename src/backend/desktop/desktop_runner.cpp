@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "backend/common/file_prefs_storage.hpp"
-#include "backend/desktop/app_visibility.hpp"
+#include "backend/common/app_visibility.hpp"
 #include "backend/desktop/audio_player.hpp"
 #include "backend/desktop/screenshot.hpp"
 #include "backend/desktop/window.hpp"

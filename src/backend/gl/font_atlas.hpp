@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,10 @@ public:
 
     // False with a one-line reason when the file is missing or not a font.
     bool Load(const std::string& path, std::string& error);
+    // The loaded atlas as bytes, so that a build step can bake it once and a build without
+    // the font file can read it back; LoadBaked is false when the bytes are not such an atlas.
+    std::vector<unsigned char> Bake() const;
+    bool LoadBaked(std::span<const unsigned char> bytes);
     bool loaded() const { return !pixels.empty(); }
     const std::vector<unsigned char>& image() const { return pixels; }
 

@@ -190,9 +190,20 @@ bool Renderer::InitMeshes(std::string& error) {
     return true;
 }
 
+#if SNIPWIRE_BAKED_FONT
+// Baked into the program when it is built, where there is no font file to read.
+extern const unsigned char kBakedFont[];
+extern const size_t kBakedFontSize;
+#endif
+
 void Renderer::InitFont() {
     std::string error;
+#if SNIPWIRE_BAKED_FONT
+    if (!font.LoadBaked({kBakedFont, kBakedFontSize})) {
+        error = "the baked font atlas is damaged";
+#else
     if (!font.Load(kFontPath, error)) {
+#endif
         std::fprintf(stderr, "snipwire: %s; text is not drawn\n", error.c_str());
         return;
     }

@@ -1,4 +1,4 @@
-#include "backend/desktop/app_visibility.hpp"
+#include "backend/common/app_visibility.hpp"
 
 namespace sw {
 

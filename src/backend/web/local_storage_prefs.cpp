@@ -12,15 +12,18 @@ constexpr const char* kBackupKey = "snipwire.prefs.bak";
 constexpr const char* kSetAsideKey = "snipwire.prefs.bad";
 
 // The stored text as a malloc'd string, or null when there is none or storage is refused.
+// clang-format off
 EM_JS(char*, StorageGet, (const char* key), {
     try {
         const text = window.localStorage.getItem(UTF8ToString(key));
-        return text == = null ? 0 : allocateUTF8(text);
+        return text === null ? 0 : allocateUTF8(text);
     } catch (e) {
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, StorageSet, (const char* key, const char* text, int length), {
     try {
         window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text, length));
@@ -29,12 +32,14 @@ EM_JS(int, StorageSet, (const char* key, const char* text, int length), {
         return 0;
     }
 });
+// clang-format on
 
 // Copies one key's text to another; false when there was nothing to copy or it failed.
+// clang-format off
 EM_JS(int, StorageCopy, (const char* from, const char* to), {
     try {
         const text = window.localStorage.getItem(UTF8ToString(from));
-        if (text == = null) {
+        if (text === null) {
             return 0;
         }
         window.localStorage.setItem(UTF8ToString(to), text);
@@ -43,13 +48,16 @@ EM_JS(int, StorageCopy, (const char* from, const char* to), {
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, StorageRemove, (const char* key), {
     try {
         window.localStorage.removeItem(UTF8ToString(key));
     } catch (e) {
     }
 });
+// clang-format on
 
 std::optional<std::string> Get(const char* key) {
     char* text = StorageGet(key);

@@ -10,13 +10,14 @@ namespace {
 
 // Browsers let audio start only from a user gesture: a touch's end, a click or a key. Every
 // touch and mouse event comes here, so the first one the browser counts wakes the sound.
+// clang-format off
 EM_JS(void, ResumeAudio, (), {
-    if (typeof AL !=
-        = "undefined" && AL.currentCtx&& AL.currentCtx.audioCtx&& AL.currentCtx.audioCtx.state ==
-        = "suspended") {
+    if (typeof AL !== "undefined" && AL.currentCtx && AL.currentCtx.audioCtx &&
+        AL.currentCtx.audioCtx.state === "suspended") {
         AL.currentCtx.audioCtx.resume();
     }
 });
+// clang-format on
 
 bool IsPlaying(ALuint source) {
     ALint state = AL_STOPPED;

@@ -6,11 +6,13 @@ namespace sw {
 namespace {
 
 // A pattern in milliseconds, buzz and pause in turn, as a comma-separated list.
+// clang-format off
 EM_JS(void, Vibrate, (const char* pattern), {
-    if (typeof navigator != = "undefined" && navigator.vibrate) {
+    if (typeof navigator !== "undefined" && navigator.vibrate) {
         navigator.vibrate(UTF8ToString(pattern).split(",").map(Number));
     }
 });
+// clang-format on
 
 // A medium tap is one short buzz; success two light ones; failure a longer, heavier shake.
 const char* PatternFor(HapticKind kind) {

@@ -27,14 +27,18 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 
+// clang-format off
 EM_JS(char*, PageQuery, (), { return allocateUTF8(window.location.search); });
+// clang-format on
 
 // Lets the page take down its loading indicator and tests time the first picture.
+// clang-format off
 EM_JS(void, TellFirstFrame, (), {
     if (Module.onFirstFrame) {
         Module.onFirstFrame();
     }
 });
+// clang-format on
 
 struct WebGame {
     WebGame(uint64_t seed, PrefsStorage& storage) : engine(seed, storage) {}

@@ -128,6 +128,23 @@ test("the built-in player reaches an outcome and the won level is kept across a 
   assert.equal(reloaded.state, "Intro");
 });
 
+test("a challenge link plays its level and leaves the stored one as it was", async () => {
+  await open("?level=4&seed=8");
+  const challenge = await state();
+  assert.equal(challenge.level, 4);
+  const stored = JSON.parse(await page.evaluate(() => window.localStorage.getItem("snipwire.prefs")));
+  assert.equal(stored.levelCount, 2);
+});
+
+test("a corrupt stored entry is set aside and the game starts at level 1", async () => {
+  await page.evaluate(() => window.localStorage.setItem("snipwire.prefs", "{\"levelCount\": 5,"));
+  await page.evaluate(() => window.localStorage.removeItem("snipwire.prefs.bak"));
+  await open("?seed=8");
+  assert.equal((await state()).level, 1);
+  assert.equal(await page.evaluate(() => window.localStorage.getItem("snipwire.prefs.bad")),
+               "{\"levelCount\": 5,");
+});
+
 test("once loaded, it starts again with no network", async () => {
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
                              { timeout: 15000 });
@@ -136,7 +153,7 @@ test("once loaded, it starts again with no network", async () => {
     await page.reload();
     await page.waitForFunction(() => window.snipwire && window.snipwire.state(), null,
                                { timeout: 30000 });
-    assert.equal((await state()).level, 2);
+    assert.equal((await state()).level, 1);
   } finally {
     await context.setOffline(false);
   }

@@ -24,7 +24,12 @@ int main(int argc, char** argv) {
     for (const std::string& problem : problems) {
         std::fprintf(stderr, "%s\n", problem.c_str());
     }
-    if (!problems.empty() || options.level > 0) {
+    if (options.level > 0) {
+        // The stored level comes from PREFS here, as it does in the native build.
+        std::fputs("snipwire: level= is a page option; give the level in PREFS\n", stderr);
+        return 2;
+    }
+    if (!problems.empty()) {
         return 2;
     }
     sw::Options& run = options.run;

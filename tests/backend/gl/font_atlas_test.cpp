@@ -97,3 +97,59 @@ TEST(FontAtlasLoadTest, SaysWhyAFontWillNotLoad) {
 
 }  // namespace
 }  // namespace sw
+
+namespace sw {
+namespace {
+
+bool SameQuads(const std::vector<GlyphQuad>& a, const std::vector<GlyphQuad>& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].min != b[i].min || a[i].max != b[i].max || a[i].uvMin != b[i].uvMin ||
+            a[i].uvMax != b[i].uvMax) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(FontAtlasTest, ABakedAtlasReadsBackAsTheSameAtlas) {
+    const std::vector<unsigned char> baked = font.Bake();
+    // Only the rows the glyphs use are kept.
+    EXPECT_LT(baked.size(), font.image().size());
+    FontAtlas copy;
+    ASSERT_TRUE(copy.LoadBaked(baked));
+    EXPECT_EQ(copy.image(), font.image());
+    std::vector<GlyphQuad> original;
+    std::vector<GlyphQuad> read;
+    EXPECT_EQ(font.Layout("Level 12\nCut the wires!", original),
+              copy.Layout("Level 12\nCut the wires!", read));
+    EXPECT_TRUE(SameQuads(original, read));
+}
+
+TEST_F(FontAtlasTest, DamagedBakedBytesAreRefused) {
+    const std::vector<unsigned char> baked = font.Bake();
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    };
+    std::vector<unsigned char> wrongMagic = baked;
+    wrongMagic[0] = 'X';
+    std::vector<unsigned char> longer = baked;
+    longer.push_back(0);
+    const Case cases[] = {
+        {"empty", {}},
+        {"cut short", {baked.begin(), baked.begin() + static_cast<ptrdiff_t>(baked.size() / 2)}},
+        {"one byte too many", longer},
+        {"not an atlas", wrongMagic},
+    };
+    for (const Case& c : cases) {
+        FontAtlas atlas;
+        EXPECT_FALSE(atlas.LoadBaked(c.bytes)) << c.what;
+        EXPECT_FALSE(atlas.loaded()) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace sw

@@ -94,6 +94,18 @@ test("a tap in the lower screen starts the run and a drag steers it", async () =
   assert.ok(right.runnerX > 0 && left.runnerX < 0, `${right.runnerX} then ${left.runnerX}`);
 });
 
+test("the mouse plays too", async () => {
+  await open("?seed=13");
+  await page.mouse.click(195, 650);
+  await waitForState(() => window.snipwire.state().state === "Playing", 5000);
+  await page.mouse.move(195, 650);
+  await page.mouse.down();
+  await page.mouse.move(320, 650, { steps: 4 });
+  const right = await waitForState(() => window.snipwire.state().runnerX > 0.3, 3000);
+  await page.mouse.up();
+  assert.ok(right.runnerX > 0.3);
+});
+
 test("the countdown stands still while the page is hidden", async () => {
   await open("?seed=12");
   await page.touchscreen.tap(195, 650);

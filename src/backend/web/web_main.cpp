@@ -100,7 +100,12 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
 }
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void*) {
-    if (event->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) {
+    // A drag that leaves the canvas ends there, as the release would not reach it.
+    const bool leftHeld = type == EMSCRIPTEN_EVENT_MOUSELEAVE && (event->buttons & 1) != 0;
+    if (type == EMSCRIPTEN_EVENT_MOUSELEAVE && !leftHeld) {
+        return EM_FALSE;
+    }
+    if (event->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE && !leftHeld) {
         return EM_FALSE;
     }
     game->audio->Unlock();
@@ -110,6 +115,7 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void*) {
             game->pointer.Push({PointerEvent::Kind::Down, at});
             break;
         case EMSCRIPTEN_EVENT_MOUSEUP:
+        case EMSCRIPTEN_EVENT_MOUSELEAVE:
             game->pointer.Push({PointerEvent::Kind::Up, at});
             break;
         default:
@@ -132,6 +138,7 @@ void ListenToPage() {
     emscripten_set_mousedown_callback(kCanvas, nullptr, EM_FALSE, OnMouse);
     emscripten_set_mousemove_callback(kCanvas, nullptr, EM_FALSE, OnMouse);
     emscripten_set_mouseup_callback(kCanvas, nullptr, EM_FALSE, OnMouse);
+    emscripten_set_mouseleave_callback(kCanvas, nullptr, EM_FALSE, OnMouse);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
 }
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/component.hpp"
+
+namespace sw {
+
+// A one-line text entry. Backends deliver typed text to it; `text` is what it holds.
+class InputField final : public ComponentOf<InputField> {
+public:
+    static constexpr size_t kDefaultCharacterLimit = 24;
+
+    std::string text;
+    size_t characterLimit = kDefaultCharacterLimit;
+    bool interactable = true;
+
+    // Appends typed text, dropping control characters and whatever goes past the limit.
+    // False when the field cannot take input now (inactive, disabled or not interactable).
+    bool Type(std::string_view typed);
+};
+
+}  // namespace sw

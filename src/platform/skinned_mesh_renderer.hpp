@@ -1,14 +1,17 @@
 #pragma once
 
+#include "platform/animator.hpp"
 #include "platform/component.hpp"
 
 namespace sw {
 
-// A body mesh posed by the nearest animator on its object or above; the renderer makes the
-// body named by `mesh` and, once that animator is gone, lets it fall limp.
+// A mesh bound to a body's skeleton: the renderer poses the mesh named by `mesh` from
+// `animator`. Without an animator (none set, or destroyed when the body went limp) the mesh
+// lies as physics and its own transform leave it.
 class SkinnedMeshRenderer final : public ComponentOf<SkinnedMeshRenderer> {
 public:
     const char* mesh = "body";
+    Ref<Animator> animator;
 };
 
 }  // namespace sw

@@ -62,7 +62,8 @@ int FinishRun(const Options& options, const Engine& engine, const ScreenshotQueu
 }  // namespace
 
 std::optional<RunSummary> RunWindowed(const Options& options, const std::vector<SceneEntry>& scenes,
-                                      int firstScene, InputDriver* driver, RunObserver* observer) {
+                                      SceneChoice firstScene, InputDriver* driver,
+                                      RunObserver* observer) {
     RunSummary summary;
     InputScript script;
     if (!LoadRunScript(options, script)) {
@@ -87,7 +88,7 @@ std::optional<RunSummary> RunWindowed(const Options& options, const std::vector<
     FilePrefsStorage storage(options.prefsPath.empty() ? DefaultPrefsPath() : options.prefsPath);
     Engine engine(summary.seed, storage);
     engine.SetBuildList(scenes);
-    engine.LoadScene(firstScene);
+    engine.LoadScene(firstScene.Resolve(engine.prefs));
 
     ScriptPlayer scriptPlayer(script);
     InputDriver* input = !options.inputPath.empty() ? &scriptPlayer : driver;

@@ -17,13 +17,17 @@ constexpr int kOpponentsToStart = 3;
 
 // What is stored of a typed name: no control characters, no spaces around it, and a length
 // that fits the screen.
-std::string CleanName(const std::string& typed) {
-    std::string name = CleanText(typed, MenuManager::kMaxNameLength);
-    const size_t first = name.find_first_not_of(' ');
+std::string TrimSpaces(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) {
         return {};
     }
-    return name.substr(first, name.find_last_not_of(' ') - first + 1);
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string CleanName(const std::string& typed) {
+    const std::string visible = TrimSpaces(CleanText(typed, typed.size()));
+    return TrimSpaces(CleanText(visible, MenuManager::kMaxNameLength));
 }
 
 }  // namespace

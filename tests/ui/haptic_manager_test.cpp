@@ -71,8 +71,8 @@ TEST_F(HapticManagerTest, AStoredZeroTurnsThemOffAndTheNextToggleBackOn) {
 
 // Only an int 0 reads as off, unlike the sound switch, where only 1 (or nothing) is on.
 TEST_F(HapticManagerTest, AnyOtherStoredValueLeavesThemOn) {
-    for (const char* stored : {R"({"Haptic": 2})", R"({"Haptic": -1})", R"({"Haptic": 0.0})",
-                               R"({"Haptic": "0"})"}) {
+    for (const char* stored :
+         {R"({"Haptic": 2})", R"({"Haptic": -1})", R"({"Haptic": 0.0})", R"({"Haptic": "0"})"}) {
         SCOPED_TRACE(stored);
         engine.reset();
         Start(stored);
@@ -125,7 +125,8 @@ TEST_F(PresetsTest, DayAtTheStartNightForAnyOtherOption) {
     night.objects = {&moon, &lamp};
     night.material.color = {0.2f, 0.2f, 0.4f, 1.f};
     GameObject& scenery = engine.CreateGameObject("Scenery");
-    MeshRenderer& tree = engine.CreateGameObject("Tree", &scenery.transform()).AddComponent<MeshRenderer>();
+    MeshRenderer& tree =
+        engine.CreateGameObject("Tree", &scenery.transform()).AddComponent<MeshRenderer>();
     LightingManager& lighting = engine.CreateGameObject("Lighting").AddComponent<LightingManager>();
     lighting.day = &day;
     lighting.night = &night;
@@ -155,7 +156,8 @@ protected:
         GameObject& body = engine.CreateGameObject("Body");
         body.AddComponent<MeshRenderer>().materials = {Material{}, Material{}};
         swapper = &body.AddComponent<MaterialSwapper>();
-        swapper->materials = {{{1.f, 0.f, 0.f, 1.f}}, {{0.f, 1.f, 0.f, 1.f}}, {{0.f, 0.f, 1.f, 1.f}}};
+        swapper->materials = {
+            {{1.f, 0.f, 0.f, 1.f}}, {{0.f, 1.f, 0.f, 1.f}}, {{0.f, 0.f, 1.f, 1.f}}};
         swapper->EngineLightsRoot = &engine.CreateGameObject("EngineLights");
         swapper->FlatLightsRoot = &engine.CreateGameObject("FlatLights");
         swapper->EngineLightsMaterialIndex = 1;

@@ -7,6 +7,7 @@
 #include "backend/common/file_prefs_storage.hpp"
 #include "backend/desktop/app_visibility.hpp"
 #include "backend/desktop/audio_player.hpp"
+#include "backend/desktop/keyboard_text.hpp"
 #include "backend/desktop/pointer_router.hpp"
 #include "backend/desktop/renderer.hpp"
 #include "backend/desktop/screenshot.hpp"
@@ -93,8 +94,10 @@ std::optional<RunSummary> RunWindowed(const Options& options, const std::vector<
     ScriptPlayer scriptPlayer(script);
     InputDriver* input = !options.inputPath.empty() ? &scriptPlayer : driver;
     PointerRouter pointer;
+    KeyboardText keyboard;
     if (input == nullptr) {
         window.pointer = &pointer;
+        window.keyboard = &keyboard;
         window.onVisibilityChanged = [&engine](bool visible) { SetAppVisible(engine, visible); };
     }
     ScreenshotQueue shots(options.screenshots);
@@ -114,6 +117,7 @@ std::optional<RunSummary> RunWindowed(const Options& options, const std::vector<
             input->Feed(engine, runTime);
         } else {
             pointer.Apply(engine);
+            keyboard.Apply(engine);
         }
         // What a button press between frames asked for; the frame would drop it.
         PlayAudio(audio, engine);

@@ -39,8 +39,8 @@ TextMesh& AddText(Engine& engine, Transform& parent, const char* text, const glm
 }
 
 InputField& AddNameField(Engine& engine, Transform& canvas) {
-    AddText(engine, canvas, "Your name", {0.f, 330.f}, 60.f);
     GameObject& field = AddElement(engine, canvas, "NameField", {0.f, 200.f}, {760.f, 150.f});
+    AddText(engine, field.transform(), "Your name", {0.f, 130.f}, 60.f);
     field.AddComponent<Image>().color = kFieldColor;
     InputField& input = field.AddComponent<InputField>();
     input.characterLimit = MenuManager::kMaxNameLength;

@@ -1,6 +1,6 @@
 #include "runner/crown_behaviour.hpp"
 
-#include "platform/transform.hpp"
+#include "platform/game_object.hpp"
 
 namespace sw {
 

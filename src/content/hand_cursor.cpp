@@ -34,8 +34,8 @@ GameObject& TapIndicatorTemplate(Engine& engine) {
         TapIndicator& indicator = root.AddComponent<TapIndicator>();
         AnimationClip& clip = root.AddComponent<AnimationClip>();
         clip.rise = glm::vec3(0.f);
-        clip.startScale = 0.15f;
-        clip.endScale = 0.55f;
+        clip.startScale = 0.25f;
+        clip.endScale = 0.9f;
         clip.duration = 0.35f;
         clip.endTarget = &indicator;
         clip.endMethod = "DestroySelf";
@@ -52,6 +52,7 @@ void BuildHandCursor(Engine& engine) {
     // The tap animation pushes the hand into the screen and back; the fingertip is the
     // cursor's own point.
     GameObject& tap = engine.CreateGameObject("Tap", &hand.transform());
+    tap.transform().localScale = glm::vec3(1.6f);
     Animation& animation = tap.AddComponent<Animation>();
     animation.length = 0.25f;
     animation.moveBy = {0.f, -0.05f, 0.12f};

@@ -17,9 +17,9 @@ namespace {
 constexpr glm::vec3 kBootBone{0.f, 1.f, 0.f};
 constexpr float kFootSide = 0.1f;
 constexpr float kFootDrop = -0.96f;
-// Where the hands grip the bomb the runner holds above her head.
-constexpr glm::vec3 kLeftGrip{-0.3f, 1.22f, 0.38f};
-constexpr glm::vec3 kRightGrip{0.3f, 1.22f, 0.38f};
+// Beside the hands that grip the bomb she holds above her head, so a prop shows past it.
+constexpr glm::vec3 kLeftGrip{-0.4f, 1.2f, 0.3f};
+constexpr glm::vec3 kRightGrip{0.4f, 1.2f, 0.3f};
 
 GameObject& SmokeTemplate(Engine& engine) {
     static Ref<GameObject> smoke;

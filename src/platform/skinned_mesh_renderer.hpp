@@ -6,8 +6,9 @@
 namespace sw {
 
 // A mesh bound to a body's skeleton: the renderer poses the mesh named by `mesh` from
-// `animator`. Without an animator (none set, or destroyed when the body went limp) the mesh
-// lies as physics and its own transform leave it.
+// `animator` while it hangs below the animator's object. Without an animator (none set, or
+// destroyed when the body went limp), or once taken off the body, the mesh lies as physics and
+// its own transform leave it.
 class SkinnedMeshRenderer final : public ComponentOf<SkinnedMeshRenderer> {
 public:
     const char* mesh = "body";

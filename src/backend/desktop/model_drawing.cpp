@@ -1,6 +1,6 @@
 // The character as the renderer draws it: the body posed from its animator (the woman with her
 // hair and skirt, or the man), the boots on its feet, and a body whose animator has gone (the
-// ragdoll took over) lying limp where it fell. Boots without an animator stand on their own.
+// ragdoll took over) lying limp where it fell. Boots off the body stand on their own.
 
 #include <algorithm>
 #include <cstring>
@@ -114,7 +114,8 @@ void Renderer::AddSkinned(const SkinnedMeshRenderer& skinned, const Engine& engi
     const Animator* animator = skinned.animator.Get();
     const float distance = glm::length(skinned.transform().position() - view.position);
     if (IsBoot(skinned.mesh)) {
-        if (animator == nullptr) {
+        // A boot that has come off the body stands on its own.
+        if (animator == nullptr || !skinned.transform().IsChildOf(animator->transform())) {
             AddPart(BootAt(glm::vec3(0.f)), PlaceOf(skinned.transform()), distance);
             return;
         }

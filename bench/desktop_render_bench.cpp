@@ -34,7 +34,7 @@ void BM_DrawMidRunFrame(benchmark::State& state) {
     MemoryPrefsStorage storage;
     Engine engine(11, storage);
     engine.SetBuildList(content::BuildList());
-    engine.LoadScene(content::FirstScene());
+    engine.LoadScene(content::kGameplayScene);
     Autoplayer player(false);
     const glm::ivec2 size = window.framebufferSize();
     for (double t = 0.0; engine.time.time < kMidRun; t += kFrame) {

@@ -20,6 +20,17 @@ std::unique_ptr<sw::Autoplayer> MakePlayer(const sw::Options& options) {
     return std::make_unique<sw::Autoplayer>(options.autoplay == sw::Options::Autoplay::Lose);
 }
 
+// A player's window opens the lobby until a name is stored; a run that a script or the built-in
+// player plays starts in the game, as a headless one does, unless --scene says otherwise.
+sw::SceneChoice WindowFirstScene(const sw::Options& options) {
+    if (options.scene) {
+        return *options.scene;
+    }
+    const bool byHand = options.autoplay == sw::Options::Autoplay::Off && options.inputPath.empty();
+    return byHand ? sw::SceneChoice(&sw::content::FirstScene)
+                  : sw::SceneChoice(sw::content::kGameplayScene);
+}
+
 void PrintSummary(const sw::LevelWatcher& watcher, const sw::RunSummary& summary) {
     std::fprintf(stderr, "snipwire: %d of %d levels won in %.1f s of game time (seed %llu)\n",
                  watcher.won, watcher.ended, summary.gameSeconds,
@@ -33,7 +44,7 @@ std::optional<int> RunInWindow(const sw::Options& options) {
     const std::unique_ptr<sw::Autoplayer> player = MakePlayer(options);
     sw::LevelWatcher watcher(options.levels, true);
     const std::optional<sw::RunSummary> summary = sw::RunWindowed(
-        options, sw::content::BuildList(), sw::content::FirstScene(), player.get(), &watcher);
+        options, sw::content::BuildList(), WindowFirstScene(options), player.get(), &watcher);
     if (summary) {
         if (summary->exitCode == 0) {
             PrintSummary(watcher, *summary);
@@ -74,7 +85,8 @@ int main(int argc, char** argv) {
     const std::unique_ptr<sw::Autoplayer> player = MakePlayer(options);
     sw::LevelWatcher watcher(options.levels, demo);
     const sw::RunSummary summary = sw::RunHeadless(
-        options, sw::content::BuildList(), sw::content::FirstScene(), player.get(), &watcher);
+        options, sw::content::BuildList(), options.scene.value_or(sw::content::kGameplayScene),
+        player.get(), &watcher);
     if (summary.exitCode == 0 && demo) {
         PrintSummary(watcher, summary);
     }

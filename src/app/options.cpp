@@ -9,6 +9,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "content/scenes.hpp"
+
 namespace sw {
 namespace {
 
@@ -26,6 +28,7 @@ struct RawValues {
     std::string seconds;
     std::string autoplay;
     std::string levels;
+    std::string scene;
     std::vector<std::string> screenshots;
 };
 
@@ -111,6 +114,9 @@ void AddOptions(CLI::App& app, Options& options, RawValues& raw) {
              "Let the built-in player play (to win, or to lose with 'lose')");
     AddValue(app, "--levels", raw.levels, "N",
              "Stop once N levels have ended and the next one has loaded");
+    AddValue(app, "--scene", raw.scene, "N",
+             "Build index of the scene to start in: 0 the lobby, 1 the game (default: 1 headless; "
+             "in a window the lobby until a name is stored, unless a script or the player plays)");
     app.add_flag("--window", options.window, "Insist on a window: fail without a display");
     app.add_option("--screenshot", raw.screenshots,
                    "Write the frame drawn at game time T to a PNG (repeatable)")
@@ -173,6 +179,15 @@ std::string CheckValues(const CLI::App& app, const RawValues& raw, Options& opti
     }
     if (app.count("--levels") > 0 && !ParseIntIn(raw.levels, 1, kMaxLevels, options.levels)) {
         return BadValue("--levels", "a whole number from 1 to 1000000", raw.levels);
+    }
+    if (app.count("--scene") > 0) {
+        const int last = static_cast<int>(content::BuildList().size()) - 1;
+        int scene = 0;
+        if (!ParseIntIn(raw.scene, 0, last, scene)) {
+            return BadValue("--scene", "a scene index from 0 to " + std::to_string(last),
+                            raw.scene);
+        }
+        options.scene = scene;
     }
     if (options.autoplay != Options::Autoplay::Off && !options.inputPath.empty()) {
         return "error: --autoplay: cannot be combined with --input";

@@ -5,6 +5,9 @@
 namespace sw::content {
 
 // The authored values of the settings asset.
+// The key the player's name is stored under.
+constexpr const char* kPlayerNameKey = "playerName";
+
 GameSettings MakeGameSettings();
 
 }  // namespace sw::content

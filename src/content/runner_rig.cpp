@@ -7,6 +7,7 @@
 #include "bomb/rope_component.hpp"
 #include "bomb/rope_fire.hpp"
 #include "content/bomb_templates.hpp"
+#include "content/character_model.hpp"
 #include "content/effect_templates.hpp"
 #include "content/hud.hpp"
 #include "content/track_templates.hpp"
@@ -157,6 +158,7 @@ Transform& BuildRunner(Engine& engine) {
 
     GameObject& model = engine.CreateGameObject("Model", &runner.transform());
     model.AddComponent<Animator>();
+    BuildCharacterModel(engine, model, collider);
     BuildBomb(engine, runner.transform());
     return runner.transform();
 }

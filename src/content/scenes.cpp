@@ -1,7 +1,11 @@
 #include "content/scenes.hpp"
 
+#include "content/character_model.hpp"
 #include "content/game_settings_asset.hpp"
+#include "content/hand_cursor.hpp"
 #include "content/hud.hpp"
+#include "content/lobby.hpp"
+#include "content/player_options.hpp"
 #include "content/runner_rig.hpp"
 #include "content/screens.hpp"
 #include "content/track_templates.hpp"
@@ -50,8 +54,6 @@ void AddDebugPanel(Engine& engine, Transform& canvas) {
         .AddListener(debug, "LoadNextLevel");
 }
 
-void BuildLobby(Engine&) {}
-
 // Creation order matters: Settings first so the asset is there for everyone, then the level
 // manager, before anything that reaches for LevelManager::Instance() when it is created.
 void BuildGameplay(Engine& engine) {
@@ -65,6 +67,10 @@ void BuildGameplay(Engine& engine) {
     BuildHud(engine, canvas.transform());
     AddDebugPanel(engine, canvas.transform());
     BuildScreens(engine, canvas, levelManager);
+    BuildPlayerOptions(engine, *canvas.transform().Find("SettingsPanel"));
+    BuildCrown(engine);
+    BuildHandCursor(engine);
+    BuildLighting(engine);
 }
 
 }  // namespace
@@ -73,8 +79,8 @@ std::vector<SceneEntry> BuildList() {
     return {{"Lobby", &BuildLobby}, {"Gameplay", &BuildGameplay}};
 }
 
-int FirstScene() {
-    return kGameplayScene;
+int FirstScene(const Prefs& prefs) {
+    return prefs.GetString(kPlayerNameKey).empty() ? kLobbyScene : kGameplayScene;
 }
 
 }  // namespace sw::content

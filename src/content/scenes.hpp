@@ -13,7 +13,7 @@ constexpr int kGameplayScene = 1;
 // The scenes in build order.
 std::vector<SceneEntry> BuildList();
 
-// The scene a fresh start of the game opens.
-int FirstScene();
+// The scene a player's start of the game opens: the lobby until a name is stored.
+int FirstScene(const Prefs& prefs);
 
 }  // namespace sw::content

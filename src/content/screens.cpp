@@ -69,6 +69,7 @@ void BuildScreens(Engine& engine, GameObject& canvas, LevelManager& levelManager
     GameObject& progress =
         AddElement(engine, root, "Progress", {0.5f, 1.f}, {0.f, -60.f}, {600.f, 28.f});
     screens.progressSlider = &progress.AddComponent<Slider>();
+    screens.progressSlider->interactable = false;
     screens.levelCompletePanel = &complete;
     screens.levelFailedPanel = &failed;
     screens.mainMenuPanel = &menu;

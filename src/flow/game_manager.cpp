@@ -1,5 +1,6 @@
 #include "flow/game_manager.hpp"
 
+#include "flow/time_scale.hpp"
 #include "platform/engine.hpp"
 #include "platform/singleton.hpp"
 
@@ -47,6 +48,10 @@ void GameManager::LoadCurrentLevel() {
     const int sceneCount = e.sceneCount();
     // Past the built scenes, any but the first two and the last is drawn.
     e.LoadScene(currentLevel < sceneCount ? currentLevel : e.random.Range(2, sceneCount - 1));
+}
+
+void GameManager::OnHideEngine(bool isGameShown) {
+    SetTimeScale(engine(), isGameShown ? 1.f : 0.f);
 }
 
 std::span<const Component::Method> GameManager::Methods() const {

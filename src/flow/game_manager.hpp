@@ -20,6 +20,8 @@ public:
 
     void GetCurrentLevel();
     void LoadCurrentLevel();
+    // Stops the game's clock while the game is hidden (no service is handed this one).
+    void OnHideEngine(bool isGameShown);
 
     std::span<const Method> Methods() const override;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "flow/game_settings.hpp"
 #include "platform/component.hpp"
 #include "track/spawn_data.hpp"
@@ -8,6 +10,8 @@ namespace sw {
 
 // The one component that survives scene loads: it hands out the settings asset and keeps the
 // retry memory of the level being played. It lives in memory only; a restart forgets it.
+// The first one of a run also starts the outside services, and decides what hiding the app
+// means: the game's clock stops.
 class Settings final : public ComponentOf<Settings> {
 public:
     GameSettings _settings;
@@ -26,6 +30,17 @@ public:
     ~Settings() override;
 
     void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void StartServices();
+    void InitAttribution(const std::string& appToken);
+    void InitCallback();
+    void OnHideEngine(bool isGameShown);
+
+    static void InitDone(void* context);
+    static void HideEngine(bool isGameShown, void* context);
 };
 
 }  // namespace sw

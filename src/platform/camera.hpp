@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "platform/component.hpp"
 #include "platform/physics.hpp"
@@ -14,6 +15,8 @@ public:
     float fieldOfView = 60.f;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.f;
+    // What the frame is cleared to: the sky.
+    glm::vec4 backgroundColor{0.62f, 0.80f, 0.96f, 1.f};
 
     static Camera* main();
 

@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/app_visibility.hpp"
 #include "platform/audio.hpp"
 #include "platform/event_log.hpp"
 #include "platform/game_object.hpp"
@@ -56,6 +57,7 @@ public:
     Scheduler scheduler;
     Services services;
     Audio audio;
+    AppVisibility visibility;
     int targetFrameRate = 60;
     std::string deviceModel = "desktop";
 

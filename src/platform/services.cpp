@@ -28,6 +28,9 @@ public:
         Report("level_complete", level, attempt);
     }
     void LevelRestart(int level, int attempt) override { Report("level_restart", level, attempt); }
+    void HideDebugOverlay() override {
+        log.Record("services", {{"name", "analytics"}, {"call", "hide_debug_overlay"}});
+    }
 
 private:
     void Report(const char* event, int level, int attempt) {
@@ -50,16 +53,16 @@ private:
 class LocalSocial final : public SocialService {
 public:
     explicit LocalSocial(EventLog& log) : log(log) {}
-    void Init(void (*onDone)(bool, void*), void* context) override {
+    void Init(InitDone onDone, HideHandler, void* context) override {
         initialized = true;
-        log.Record("service", {{"name", "social"}, {"call", "init"}});
+        log.Record("services", {{"name", "social"}, {"call", "init"}});
         if (onDone != nullptr) {
-            onDone(true, context);
+            onDone(context);
         }
     }
     bool IsInitialized() const override { return initialized; }
     void ActivateApp() override {
-        log.Record("service", {{"name", "social"}, {"call", "activate_app"}});
+        log.Record("services", {{"name", "social"}, {"call", "activate_app"}});
     }
 
 private:
@@ -71,7 +74,7 @@ class LocalGameAnalytics final : public GameAnalyticsService {
 public:
     explicit LocalGameAnalytics(EventLog& log) : log(log) {}
     void Initialize() override {
-        log.Record("service", {{"name", "game_analytics"}, {"call", "initialize"}});
+        log.Record("services", {{"name", "game_analytics"}, {"call", "initialize"}});
     }
 
 private:
@@ -81,9 +84,18 @@ private:
 class LocalAttribution final : public AttributionService {
 public:
     explicit LocalAttribution(EventLog& log) : log(log) {}
-    // The token is a credential: it is never written to the log.
-    void Start(std::string_view, bool sandbox) override {
-        log.Record("service", {{"name", "attribution"}, {"call", "start"}, {"sandbox", sandbox}});
+    // The token is a credential: the log shows only whether one was given.
+    void Start(const AttributionConfig& config) override {
+        using Environment = AttributionConfig::Environment;
+        log.Record("services",
+                   {{"name", "attribution"},
+                    {"call", "start"},
+                    {"token", !config.appToken.empty()},
+                    {"environment",
+                     config.environment == Environment::Production ? "production" : "sandbox"},
+                    {"allowSuppressLogLevel", config.allowSuppressLogLevel},
+                    {"logLevel", static_cast<int>(config.logLevel)},
+                    {"sendInBackground", config.sendInBackground}});
     }
 
 private:

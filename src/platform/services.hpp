@@ -19,6 +19,8 @@ public:
     virtual void LevelFail(int level, int attempt) = 0;
     virtual void LevelComplete(int level, int attempt) = 0;
     virtual void LevelRestart(int level, int attempt) = 0;
+    // The SDK's own debug overlay, which a player must never see.
+    virtual void HideDebugOverlay() = 0;
 };
 
 enum class HapticKind { Medium, Success, Failure };
@@ -42,8 +44,12 @@ protected:
 class SocialService {
 public:
     virtual ~SocialService() = default;
-    // Reports the outcome through onDone; true when the service is ready.
-    virtual void Init(void (*onDone)(bool initialized, void* context), void* context) = 0;
+    using InitDone = void (*)(void* context);
+    // While the service covers the game (a dialog of its own) it calls onHide with false, and
+    // with true once the game shows again.
+    using HideHandler = void (*)(bool isGameShown, void* context);
+    // Calls onDone when it has tried; IsInitialized() then tells whether that worked.
+    virtual void Init(InitDone onDone, HideHandler onHide, void* context) = 0;
     virtual bool IsInitialized() const = 0;
     virtual void ActivateApp() = 0;
 };
@@ -54,10 +60,21 @@ public:
     virtual void Initialize() = 0;
 };
 
+struct AttributionConfig {
+    enum class Environment { Sandbox, Production };
+    enum class LogLevel { Verbose, Debug, Info, Warn, Error, Assert, Suppress };
+
+    std::string appToken;
+    Environment environment = Environment::Sandbox;
+    bool allowSuppressLogLevel = false;
+    LogLevel logLevel = LogLevel::Info;
+    bool sendInBackground = false;
+};
+
 class AttributionService {
 public:
     virtual ~AttributionService() = default;
-    virtual void Start(std::string_view appToken, bool sandbox) = 0;
+    virtual void Start(const AttributionConfig& config) = 0;
 };
 
 struct Services {

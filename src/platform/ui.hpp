@@ -38,6 +38,8 @@ public:
     float minValue = 0.f;
     float maxValue = 1.f;
     float value = 0.f;
+    // A display-only bar turns this off so a finger cannot drag it.
+    bool interactable = true;
 };
 
 }  // namespace sw

@@ -1,5 +1,6 @@
 #include "flow/level_manager.hpp"
 
+#include <algorithm>
 #include <climits>
 #include <set>
 #include <string>
@@ -394,7 +395,10 @@ TEST(LevelManagerTest, StartsWithoutASpawner) {
     EXPECT_EQ(level.state, State::Intro);
     EXPECT_TRUE(engine.log.OfType("layout").empty());
     EXPECT_EQ(engine.log.OfType("level").size(), 1u);
-    EXPECT_EQ(engine.log.OfType("analytics").size(), 1u);
+    const auto analytics = engine.log.OfType("analytics");
+    EXPECT_EQ(std::count_if(analytics.begin(), analytics.end(),
+                            [](const auto& e) { return e["event"] == "level_start"; }),
+              1);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 namespace sw {
 
 void SetAppVisible(Engine& engine, bool visible) {
-    engine.time.timeScale = visible ? 1.f : 0.f;
+    engine.visibility.Report(visible);
 }
 
 }  // namespace sw

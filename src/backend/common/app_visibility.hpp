@@ -4,8 +4,9 @@
 
 namespace sw {
 
-// A hidden game must not play on: losing focus or being minimised freezes the game clock, and
-// coming back lets it run again. The window's focus and iconify callbacks both come here.
+// A hidden game must not play on: losing focus or being minimised is reported to the game
+// (which freezes its clock), and so is coming back. The window's focus and iconify callbacks
+// both come here; the report takes the same path as a service that covers the game.
 void SetAppVisible(Engine& engine, bool visible);
 
 }  // namespace sw

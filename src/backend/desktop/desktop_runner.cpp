@@ -7,6 +7,7 @@
 #include "backend/common/file_prefs_storage.hpp"
 #include "backend/common/app_visibility.hpp"
 #include "backend/desktop/audio_player.hpp"
+#include "backend/common/keyboard_text.hpp"
 #include "backend/desktop/screenshot.hpp"
 #include "backend/desktop/window.hpp"
 #include "backend/gl/pointer_router.hpp"
@@ -62,7 +63,8 @@ int FinishRun(const Options& options, const Engine& engine, const ScreenshotQueu
 }  // namespace
 
 std::optional<RunSummary> RunWindowed(const Options& options, const std::vector<SceneEntry>& scenes,
-                                      int firstScene, InputDriver* driver, RunObserver* observer) {
+                                      SceneChoice firstScene, InputDriver* driver,
+                                      RunObserver* observer) {
     RunSummary summary;
     InputScript script;
     if (!LoadRunScript(options, script)) {
@@ -87,13 +89,15 @@ std::optional<RunSummary> RunWindowed(const Options& options, const std::vector<
     FilePrefsStorage storage(options.prefsPath.empty() ? DefaultPrefsPath() : options.prefsPath);
     Engine engine(summary.seed, storage);
     engine.SetBuildList(scenes);
-    engine.LoadScene(firstScene);
+    engine.LoadScene(firstScene.Resolve(engine.prefs));
 
     ScriptPlayer scriptPlayer(script);
     InputDriver* input = !options.inputPath.empty() ? &scriptPlayer : driver;
     PointerRouter pointer;
+    KeyboardText keyboard;
     if (input == nullptr) {
         window.pointer = &pointer;
+        window.keyboard = &keyboard;
         window.onVisibilityChanged = [&engine](bool visible) { SetAppVisible(engine, visible); };
     }
     ScreenshotQueue shots(options.screenshots);
@@ -113,6 +117,7 @@ std::optional<RunSummary> RunWindowed(const Options& options, const std::vector<
             input->Feed(engine, runTime);
         } else {
             pointer.Apply(engine);
+            keyboard.Apply(engine);
         }
         // What a button press between frames asked for; the frame would drop it.
         PlayAudio(audio, engine);

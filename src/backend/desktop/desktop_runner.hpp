@@ -15,7 +15,7 @@ namespace sw {
 // screenshots: those step 1/fps a frame, so the same seed and input draw the same pictures.
 // nullopt, having said why in one line, when no window can be opened.
 std::optional<RunSummary> RunWindowed(const Options& options, const std::vector<SceneEntry>& scenes,
-                                      int firstScene, InputDriver* driver = nullptr,
+                                      SceneChoice firstScene, InputDriver* driver = nullptr,
                                       RunObserver* observer = nullptr);
 
 }  // namespace sw

@@ -80,6 +80,8 @@ bool Window::Open(int width, int height, std::string& error) {
     glfwSetCursorPosCallback(handle, &Window::OnCursorMove);
     glfwSetWindowFocusCallback(handle, &Window::OnFocus);
     glfwSetWindowIconifyCallback(handle, &Window::OnIconify);
+    glfwSetCharCallback(handle, &Window::OnChar);
+    glfwSetKeyCallback(handle, &Window::OnKey);
     return true;
 }
 
@@ -140,6 +142,19 @@ void Window::OnIconify(GLFWwindow* handle, int iconified) {
     Window& window = From(handle);
     window.iconified = iconified == GLFW_TRUE;
     window.UpdateVisibility();
+}
+
+void Window::OnChar(GLFWwindow* handle, unsigned int codePoint) {
+    if (Window& window = From(handle); window.keyboard != nullptr) {
+        window.keyboard->Character(codePoint);
+    }
+}
+
+void Window::OnKey(GLFWwindow* handle, int key, int /*scancode*/, int action, int /*mods*/) {
+    Window& window = From(handle);
+    if (window.keyboard != nullptr && key == GLFW_KEY_BACKSPACE && action != GLFW_RELEASE) {
+        window.keyboard->Backspace();
+    }
 }
 
 void Window::UpdateVisibility() {

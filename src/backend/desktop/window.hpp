@@ -5,6 +5,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "backend/common/keyboard_text.hpp"
 #include "backend/gl/pointer_router.hpp"
 
 struct GLFWwindow;
@@ -28,6 +29,8 @@ public:
 
     // Mouse events go to pointer while it is set.
     PointerRouter* pointer = nullptr;
+    // Typed characters and backspaces go here while it is set.
+    KeyboardText* keyboard = nullptr;
     // Told whether the window can be seen and used: false on focus loss or minimising.
     std::function<void(bool visible)> onVisibilityChanged;
 
@@ -42,6 +45,8 @@ private:
     static void OnCursorMove(GLFWwindow* handle, double x, double y);
     static void OnFocus(GLFWwindow* handle, int focused);
     static void OnIconify(GLFWwindow* handle, int iconified);
+    static void OnChar(GLFWwindow* handle, unsigned int codePoint);
+    static void OnKey(GLFWwindow* handle, int key, int scancode, int action, int mods);
 
     glm::vec2 CursorPixels(double x, double y) const;
     void UpdateVisibility();

@@ -24,13 +24,16 @@ void PointerRouter::Apply(Engine& engine) {
         switch (event.kind) {
             case PointerEvent::Kind::Down:
                 input.PointerDown(event.at);
+                sliders.Down(engine, event.at);
                 pressedThisFrame = true;
                 break;
             case PointerEvent::Kind::Move:
                 input.PointerMove(event.at);
+                sliders.Move(event.at);
                 break;
             case PointerEvent::Kind::Up:
                 input.PointerUp(event.at);
+                sliders.Up();
                 if (Button* button = FindButtonAt(engine, event.at)) {
                     button->Press();
                 }

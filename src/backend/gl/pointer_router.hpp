@@ -4,6 +4,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "backend/gl/slider_drag.hpp"
 #include "platform/engine.hpp"
 
 namespace sw {
@@ -25,12 +26,14 @@ public:
     void Push(const PointerEvent& event) { queue.push_back(event); }
 
     // Feeds the queued events to the engine's input; a release over a UI button also presses
-    // it. A release that follows a press of the same frame waits for the next frame, so the
-    // game sees a quick click as a press and then a release, as it would a tap.
+    // it, and a press on a slider drags it. A release that follows a press of the same frame waits
+    // for the next frame, so the game sees a quick click as a press and then a release, as it would
+    // a tap.
     void Apply(Engine& engine);
 
 private:
     std::vector<PointerEvent> queue;
+    SliderDrag sliders;
 };
 
 }  // namespace sw

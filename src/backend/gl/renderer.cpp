@@ -19,6 +19,7 @@
 #include "platform/mesh_renderer.hpp"
 #include "platform/particle_system.hpp"
 #include "platform/physics.hpp"
+#include "platform/skinned_mesh_renderer.hpp"
 #include "platform/text_mesh.hpp"
 #include "platform/ui.hpp"
 
@@ -246,7 +247,9 @@ bool Renderer::SetUpView(glm::vec2 screen, View& view) const {
 void Renderer::Draw(const Engine& engine, glm::ivec2 framebuffer) {
     const glm::vec2 screen = glm::max(glm::vec2(framebuffer), glm::vec2(1.f));
     glViewport(0, 0, framebuffer.x, framebuffer.y);
-    glClearColor(kSkyColor.x, kSkyColor.y, kSkyColor.z, 1.f);
+    const Camera* mainCamera = Camera::main();
+    sky = mainCamera != nullptr ? glm::vec3(mainCamera->backgroundColor) : kSkyColor;
+    glClearColor(sky.x, sky.y, sky.z, 1.f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_CULL_FACE);
@@ -328,10 +331,8 @@ void Renderer::CollectObject(const GameObject& object, const Engine& engine, con
                     glm::scale(ModelMatrix(object.transform()), glm::vec3(text->fontSize));
                 AddTextQuads(batch, font, text->text(), place, text->color, glyphs);
             }
-        } else if (const auto* animator = As<Animator>(component)) {
-            if (object.name == "Model") {
-                AddBody(*animator, ModelMatrix(object.transform()), engine, view);
-            }
+        } else if (const auto* skinned = As<SkinnedMeshRenderer>(component)) {
+            AddSkinned(*skinned, engine, view);
         }
     }
 }
@@ -382,31 +383,6 @@ void Renderer::AddTrack(const GameObject& track) {
         kGroundColor, false);
 }
 
-void Renderer::AddBody(const Animator& animator, const glm::mat4& model, const Engine& engine,
-                       const View& view) {
-    auto slot = std::find_if(poses.begin(), poses.end(),
-                             [&](const PoseSlot& s) { return s.animator == &animator; });
-    const glm::vec3 position{model[3]};
-    if (slot == poses.end()) {
-        poses.push_back({&animator, PoseTracker(), position, false});
-        slot = poses.end() - 1;
-    }
-    const bool moved = glm::length(position - slot->lastPosition) > 1e-4f;
-    slot->tracker.Step(animator, moved, engine.time.deltaTime);
-    slot->lastPosition = position;
-    slot->seen = true;
-    const float distance = glm::length(position - view.position);
-    for (const BodyPart& part : PoseBody(slot->tracker.kind(), slot->tracker.phase())) {
-        const int mesh = library.Find(part.mesh);
-        const glm::mat4 local =
-            glm::scale(glm::translate(glm::mat4(1.f), part.center) * glm::mat4_cast(part.rotation),
-                       part.scale);
-        const MeshPart& range = library.mesh(mesh).parts.front();
-        opaque.push_back({meshOffsets[mesh] + range.first, range.count, model * local, part.color,
-                          distance, false});
-    }
-}
-
 void Renderer::AddBillboard(const glm::vec3& center, float size, const glm::vec4& color,
                             QuadStyle style, const View& view) {
     if (color.w <= 0.f || size <= 0.f) {
@@ -427,7 +403,7 @@ void Renderer::DrawMeshes(const std::vector<MeshDraw>& draws, const View& view) 
     glUniformMatrix4fv(uniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
     glUniform3fv(uniforms.camera, 1, glm::value_ptr(view.position));
     // Far things fade into the sky.
-    glUniform3fv(uniforms.fogColor, 1, glm::value_ptr(kSkyColor));
+    glUniform3fv(uniforms.fogColor, 1, glm::value_ptr(sky));
     for (const MeshDraw& draw : draws) {
         const glm::mat3 linear{draw.model};
         // A part scaled flat to nothing (a sign shrinking away) has no normals to light.

@@ -20,6 +20,7 @@
 namespace sw {
 
 class Animator;
+class SkinnedMeshRenderer;
 
 // What the scene data leaves to the renderer: the sky, the track drawn along the "Track"
 // object's collider, the ground beside it and the runner's body.
@@ -74,8 +75,10 @@ private:
     void AddMesh(int mesh, const std::vector<Material>& materials, const glm::mat4& model,
                  const View& view);
     void AddTrack(const GameObject& track);
-    void AddBody(const Animator& animator, const glm::mat4& model, const Engine& engine,
-                 const View& view);
+    // The posed body, its boots and the limp body are in model_drawing.cpp.
+    void AddSkinned(const SkinnedMeshRenderer& skinned, const Engine& engine, const View& view);
+    PoseSlot& TrackPose(const Animator& animator, const Engine& engine);
+    void AddPart(const BodyPart& part, const glm::mat4& model, float distance);
     void AddBillboard(const glm::vec3& center, float size, const glm::vec4& color, QuadStyle style,
                       const View& view);
     void DrawMeshes(const std::vector<MeshDraw>& draws, const View& view);
@@ -97,6 +100,7 @@ private:
     std::vector<Particle> particles;
     std::vector<GlyphQuad> glyphs;
     int cubeMesh = 0;
+    glm::vec3 sky = kSkyColor;
 };
 
 }  // namespace sw

@@ -7,6 +7,7 @@
 #include "backend/common/file_prefs_storage.hpp"
 #include "backend/headless/input_script.hpp"
 #include "platform/button.hpp"
+#include "platform/input_field.hpp"
 
 namespace sw {
 
@@ -15,6 +16,17 @@ bool PressNamedButton(Engine& engine, const std::string& name) {
     engine.FindObjectsOfType(buttons);
     for (Button* button : buttons) {
         if (button->gameObject().name == name && button->Press()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TypeIntoField(Engine& engine, const std::string& text) {
+    std::vector<InputField*> fields;
+    engine.FindObjectsOfType(fields);
+    for (InputField* field : fields) {
+        if (field->Type(text)) {
             return true;
         }
     }
@@ -86,6 +98,11 @@ void ScriptPlayer::Feed(Engine& engine, double runTime) {
             case ScriptEvent::Kind::Button:
                 if (!PressNamedButton(engine, event.button)) {
                     engine.log.Log("input: no button '" + event.button + "' to press");
+                }
+                break;
+            case ScriptEvent::Kind::Type:
+                if (!TypeIntoField(engine, event.text)) {
+                    engine.log.Log("input: no text field to type into");
                 }
                 break;
         }

@@ -44,6 +44,19 @@ public:
     virtual bool AfterFrame(Engine& engine) = 0;
 };
 
+// The scene a run opens: a fixed build index, or one chosen from the stored preferences once
+// they have been read.
+class SceneChoice {
+public:
+    SceneChoice(int index) : index(index) {}
+    SceneChoice(int (*choose)(const Prefs& prefs)) : choose(choose) {}
+    int Resolve(const Prefs& prefs) const { return choose != nullptr ? choose(prefs) : index; }
+
+private:
+    int index = 0;
+    int (*choose)(const Prefs&) = nullptr;
+};
+
 // Pieces every backend's run shares.
 // Reads the input script, when one is given; false, with the error printed, when it is bad.
 bool LoadRunScript(const Options& options, InputScript& script);
@@ -54,6 +67,8 @@ bool WriteEventLog(const Options& options, const Engine& engine);
 
 // Presses the active, interactable UI button whose object has this name; false if none.
 bool PressNamedButton(Engine& engine, const std::string& name);
+// Types into the first text field that takes input now; false if none does.
+bool TypeIntoField(Engine& engine, const std::string& text);
 
 // Runs the game with no window and no sound device: a fixed frame time of 1/fps, input from
 // the script (--input) or the given driver, and the event log written at the end. The same

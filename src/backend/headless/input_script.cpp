@@ -14,7 +14,7 @@ namespace {
 using Words = std::vector<std::string_view>;
 using Kind = ScriptEvent::Kind;
 
-enum class Operands { None, Point, Name };
+enum class Operands { None, Point, Name, Text };
 
 struct Action {
     std::string_view word;
@@ -25,7 +25,7 @@ struct Action {
 constexpr Action kActions[] = {
     {"press", Kind::Press, Operands::Point},    {"move", Kind::Move, Operands::Point},
     {"release", Kind::Release, Operands::None}, {"tap", Kind::Tap, Operands::Point},
-    {"button", Kind::Button, Operands::Name},
+    {"button", Kind::Button, Operands::Name},   {"type", Kind::Type, Operands::Text},
 };
 
 constexpr size_t kMaxNumberLength = 64;
@@ -123,6 +123,14 @@ std::string ParseOperands(const Action& action, const Words& words, ScriptEvent&
             }
             event.button = words[2];
             return ExpectEnd(words, 3);
+        case Operands::Text:
+            if (words.size() < 3) {
+                return Quoted(action.word) + " needs text";
+            }
+            for (size_t i = 2; i < words.size(); ++i) {
+                event.text.append(i > 2 ? " " : "").append(words[i]);
+            }
+            return {};
     }
     return {};
 }

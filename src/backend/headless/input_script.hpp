@@ -9,12 +9,13 @@ namespace sw {
 // One line of an input script. x and y are pixels with the origin at the bottom-left; they are
 // not clamped to the screen, so a script can press off-screen on purpose.
 struct ScriptEvent {
-    enum class Kind { Press, Move, Release, Tap, Button };
+    enum class Kind { Press, Move, Release, Tap, Button, Type };
 
     double time;  // game seconds
     Kind kind;
     float x = 0, y = 0;  // Press, Move and Tap
     std::string button;  // Button: the UI button's name
+    std::string text;    // Type: the words typed, one space apart
 };
 
 struct InputScript {
@@ -22,8 +23,9 @@ struct InputScript {
 };
 
 // Text is lines of `<seconds> press|move|tap <x> <y>`, `<seconds> release` or
-// `<seconds> button <name>`; '#' starts a comment. A tap stays one event here: the player
-// expands it. On failure, error is "SCRIPTNAME:LINE: why" and out is left as it was.
+// `<seconds> button <name>`, `<seconds> type <text>`; '#' starts a comment. A tap stays one event
+// here: the player expands it. On failure, error is "SCRIPTNAME:LINE: why" and out is left as it
+// was.
 bool ParseInputScript(std::string_view text, std::string_view scriptName, InputScript& out,
                       std::string& error);
 // As ParseInputScript, named by path; an unreadable file gives "PATH: cannot read file".

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     }
     sw::LevelWatcher watcher(run.levels, false);
     const sw::RunSummary summary = sw::RunHeadless(
-        run, sw::content::BuildList(), sw::content::FirstScene(), player.get(), &watcher);
+        run, sw::content::BuildList(), sw::content::kGameplayScene, player.get(), &watcher);
     std::fprintf(stderr, "snipwire: %lld frames, %.1f s of game time\n",
                  static_cast<long long>(summary.frames), summary.gameSeconds);
     return summary.exitCode;

@@ -249,7 +249,7 @@ int main() {
     }
     game->audio = std::make_unique<WebAudio>();
     engine.SetBuildList(content::BuildList());
-    engine.LoadScene(content::FirstScene());
+    engine.LoadScene(content::kGameplayScene);
     ListenToPage();
     emscripten_set_main_loop(Frame, 0, EM_FALSE);
     return 0;

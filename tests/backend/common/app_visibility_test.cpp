@@ -26,7 +26,7 @@ protected:
 
 TEST_F(AppVisibilityTest, AHiddenWindowFreezesTheCountdownUntilItComesBack) {
     engine.SetBuildList(content::BuildList());
-    engine.LoadScene(content::FirstScene());
+    engine.LoadScene(content::kGameplayScene);
     Step(10);
     engine.input.BeginFrame(1080, 1920);
     engine.input.PointerDown({540.f, 300.f});

@@ -271,7 +271,7 @@ TEST_F(DesktopRunTest, ScreenshotsShowTheTrackGatesCountdownAndRequirements) {
     MomentFinder moments;
     {
         Autoplayer player(false);
-        RunHeadless(RunOptions(60.0, "first.json"), content::BuildList(), content::FirstScene(),
+        RunHeadless(RunOptions(60.0, "first.json"), content::BuildList(), content::kGameplayScene,
                     &player, &moments);
     }
     ASSERT_GT(moments.midRun, kIntroTime);
@@ -285,7 +285,7 @@ TEST_F(DesktopRunTest, ScreenshotsShowTheTrackGatesCountdownAndRequirements) {
     ShotWatcher watcher({kIntroTime, moments.midRun, endTime});
     Autoplayer player(false);
     const std::optional<RunSummary> summary =
-        RunWindowed(options, content::BuildList(), content::FirstScene(), &player, &watcher);
+        RunWindowed(options, content::BuildList(), content::kGameplayScene, &player, &watcher);
     ASSERT_TRUE(summary.has_value());
     ASSERT_EQ(summary->exitCode, 0);
     ASSERT_EQ(watcher.seen.size(), 3u);
@@ -337,7 +337,7 @@ TEST_F(DesktopRunTest, ScreenshotsShowTheTrackGatesCountdownAndRequirements) {
     Options again = RunOptions(moments.midRun + 0.05, "again.json");
     again.screenshots = {{kIntroTime, Shot("intro2.png")}, {moments.midRun, Shot("mid2.png")}};
     Autoplayer secondPlayer(false);
-    ASSERT_TRUE(RunWindowed(again, content::BuildList(), content::FirstScene(), &secondPlayer));
+    ASSERT_TRUE(RunWindowed(again, content::BuildList(), content::kGameplayScene, &secondPlayer));
     EXPECT_TRUE(Bytes(Shot("intro2.png")) == Bytes(Shot("intro.png"))) << Shot("intro2.png");
     EXPECT_TRUE(Bytes(Shot("mid2.png")) == Bytes(Shot("mid.png"))) << Shot("mid2.png");
 }
@@ -364,7 +364,7 @@ TEST_F(DesktopRunTest, AShotThatCannotBeTakenFailsTheRunAndTheRestAreTaken) {
         options.screenshots = {{0.1, Shot("early.png")}, c.bad};
         ::testing::internal::CaptureStderr();
         const std::optional<RunSummary> summary =
-            RunWindowed(options, content::BuildList(), content::FirstScene());
+            RunWindowed(options, content::BuildList(), content::kGameplayScene);
         const std::string said = ::testing::internal::GetCapturedStderr();
         ASSERT_TRUE(summary.has_value());
         EXPECT_EQ(summary->exitCode, 1);

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/engine.hpp"
+
+namespace sw::content {
+
+// The hand that follows the finger, with its tap animation and the ring it drops on a press.
+void BuildHandCursor(Engine& engine);
+
+}  // namespace sw::content

@@ -1,0 +1,31 @@
+#include "backend/common/keyboard_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include "platform/input_field.hpp"
+
+namespace sw {
+namespace {
+
+TEST(KeyboardTextTest, TypesIntoTheFirstOpenFieldAndBackspacesFirst) {
+    MemoryPrefsStorage storage;
+    Engine engine(1, storage);
+    InputField& hidden = engine.CreateGameObject("Hidden").AddComponent<InputField>();
+    hidden.gameObject().SetActive(false);
+    InputField& field = engine.CreateGameObject("Name").AddComponent<InputField>();
+    field.text = "Adx";
+    KeyboardText keyboard;
+    keyboard.Backspace();
+    for (unsigned int c : {0x61u, 0xEBu, 0x20ACu, 0x1F600u, 0x0Du}) {
+        keyboard.Character(c);
+    }
+    keyboard.Apply(engine);
+    EXPECT_EQ(field.text, "Ada\xc3\xab\xe2\x82\xac\xf0\x9f\x98\x80");
+    EXPECT_EQ(hidden.text, "");
+    // Nothing is kept for later fields once delivered.
+    keyboard.Apply(engine);
+    EXPECT_EQ(field.text, "Ada\xc3\xab\xe2\x82\xac\xf0\x9f\x98\x80");
+}
+
+}  // namespace
+}  // namespace sw

@@ -4,6 +4,7 @@
 #include "content/hud.hpp"
 #include "content/runner_rig.hpp"
 #include "content/screens.hpp"
+#include "content/sound.hpp"
 #include "content/track_templates.hpp"
 #include "flow/debug_ui.hpp"
 #include "flow/level_manager.hpp"
@@ -65,6 +66,7 @@ void BuildGameplay(Engine& engine) {
     BuildHud(engine, canvas.transform());
     AddDebugPanel(engine, canvas.transform());
     BuildScreens(engine, canvas, levelManager);
+    BuildSound(engine);
 }
 
 }  // namespace

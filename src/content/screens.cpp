@@ -1,5 +1,6 @@
 #include "content/screens.hpp"
 
+#include "content/sound.hpp"
 #include "flow/level_manager.hpp"
 #include "platform/button.hpp"
 #include "platform/particle_system.hpp"
@@ -63,6 +64,7 @@ void BuildScreens(Engine& engine, GameObject& canvas, LevelManager& levelManager
     GameObject& menu = AddPanel(engine, root, "MainMenuPanel", "Snipwire");
     AddLabel(engine, menu.transform(), "Tap to start", -400.f, 70.f);
     GameObject& settings = AddPanel(engine, root, "SettingsPanel", "Settings");
+    AddSoundButton(engine, settings.transform());
     AddButton(engine, root, "settings", "II", {1.f, 1.f}, {-90.f, -90.f}, {120.f, 120.f}, screens,
               "_ActivateSettingsPanel");
 

@@ -9,6 +9,7 @@
 #include "content/bomb_templates.hpp"
 #include "content/effect_templates.hpp"
 #include "content/hud.hpp"
+#include "content/model_rig.hpp"
 #include "content/track_templates.hpp"
 #include "platform/animator.hpp"
 #include "platform/camera.hpp"
@@ -157,7 +158,8 @@ Transform& BuildRunner(Engine& engine) {
 
     GameObject& model = engine.CreateGameObject("Model", &runner.transform());
     model.AddComponent<Animator>();
-    BuildBomb(engine, runner.transform());
+    BuildBomb(engine, model.transform());
+    BuildModelRig(engine, model);
     return runner.transform();
 }
 

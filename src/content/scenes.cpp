@@ -1,5 +1,6 @@
 #include "content/scenes.hpp"
 
+#include "bomb/danger_ui.hpp"
 #include "content/game_settings_asset.hpp"
 #include "content/hud.hpp"
 #include "content/runner_rig.hpp"
@@ -11,6 +12,7 @@
 #include "flow/settings.hpp"
 #include "flow/tutorial_manager.hpp"
 #include "platform/button.hpp"
+#include "runner/model_driver.hpp"
 #include "track/spawner.hpp"
 
 namespace sw::content {
@@ -64,6 +66,7 @@ void BuildGameplay(Engine& engine) {
     engine.CreateGameObject("TutorialManager").AddComponent<TutorialManager>();
     GameObject& canvas = engine.CreateGameObject("Canvas");
     BuildHud(engine, canvas.transform());
+    engine.FindObjectOfType<ModelDriver>()->dangerUI = engine.FindObjectOfType<DangerUI>();
     AddDebugPanel(engine, canvas.transform());
     BuildScreens(engine, canvas, levelManager);
     BuildSound(engine);

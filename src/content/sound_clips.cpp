@@ -63,11 +63,16 @@ public:
         for (double v : buffer) {
             loudest = std::max(loudest, std::abs(v));
         }
+        // An effect fades out over its last hundredth of a second, so it never ends in a click.
+        const size_t fade = wraps ? 0 : std::min(buffer.size(), static_cast<size_t>(kRate / 100));
         SynthClip clip;
         clip.sampleRate = kRate;
         clip.samples.reserve(buffer.size());
-        for (double v : buffer) {
-            clip.samples.push_back(static_cast<int16_t>(std::lround(v / loudest * peak * 32767.0)));
+        for (size_t i = 0; i < buffer.size(); ++i) {
+            const size_t left = buffer.size() - i;
+            const double tail = left < fade ? static_cast<double>(left) / fade : 1.0;
+            clip.samples.push_back(
+                static_cast<int16_t>(std::lround(buffer[i] * tail / loudest * peak * 32767.0)));
         }
         return clip;
     }

@@ -22,6 +22,9 @@ public:
     Material& material() { return materials.front(); }
 };
 
+// A character's body, drawn in the pose that the animator on it or above it asks for.
+class SkinnedMeshRenderer final : public ComponentOf<SkinnedMeshRenderer> {};
+
 // A flat picture facing the camera, such as a marker.
 class SpriteRenderer final : public ComponentOf<SpriteRenderer> {
 public:

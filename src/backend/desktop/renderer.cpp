@@ -317,8 +317,8 @@ void Renderer::CollectObject(const GameObject& object, const Engine& engine, con
                     glm::scale(ModelMatrix(object.transform()), glm::vec3(text->fontSize));
                 AddTextQuads(batch, font, text->text(), place, text->color, glyphs);
             }
-        } else if (const auto* animator = As<Animator>(component)) {
-            if (object.name == "Model") {
+        } else if (As<SkinnedMeshRenderer>(component) != nullptr) {
+            if (const Animator* animator = object.GetComponentInParent<Animator>()) {
                 AddBody(*animator, ModelMatrix(object.transform()), engine, view);
             }
         }

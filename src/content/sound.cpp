@@ -1,5 +1,6 @@
 #include "content/sound.hpp"
 
+#include "content/panels.hpp"
 #include "content/sound_clips.hpp"
 #include "platform/audio.hpp"
 #include "platform/button.hpp"
@@ -62,6 +63,7 @@ void AddSoundButton(Engine& engine, Transform& panel) {
     GameObject& button = AddRectObject(engine, panel, "sound", {0.f, 0.f}, {460.f, 150.f});
     SoundButtonController& controller = button.AddComponent<SoundButtonController>();
     button.AddComponent<Button>().AddListener(controller, "ToggleSound");
+    AddButtonAnimation(button);
     controller.soundOnImage =
         &AddStateImage(engine, button.transform(), "SoundOn", "Sound: on", kOnColor);
     controller.soundOffImage =

@@ -163,6 +163,24 @@ Transform& BuildRunner(Engine& engine) {
     return runner.transform();
 }
 
+// Streaks rushing past the camera, off until something asks for them.
+GameObject& AddSpeedLines(Engine& engine, Transform& camera) {
+    GameObject& lines = engine.CreateGameObject("SpeedLines", &camera);
+    lines.transform().localPosition = {0.f, -1.f, 9.f};
+    ParticleSystem& particles = lines.AddComponent<ParticleSystem>();
+    particles.loop = true;
+    particles.burstCount = 0;
+    particles.emissionRate = 45.f;
+    particles.startLifetime = 0.45f;
+    particles.startSpeed = 7.f;
+    particles.startSize = 0.035f;
+    particles.gravity = 0.f;
+    particles.startColor = {1.f, 1.f, 1.f, 0.7f};
+    particles.streakLength = 2.5f;
+    lines.SetActive(false);
+    return lines;
+}
+
 void BuildCamera(Engine& engine, Transform& runner) {
     GameObject& object = engine.CreateGameObject("Main Camera");
     object.tag = "MainCamera";
@@ -175,6 +193,7 @@ void BuildCamera(Engine& engine, Transform& runner) {
     follow.levelEndOffset = kLevelEndOffset;
     follow.followSpeed = kFollowSpeed;
     follow.player = &runner;
+    follow.speedParticles.emplace_back(&AddSpeedLines(engine, object.transform()));
     // Start where following would put it, so the first frames show the runner framed.
     const glm::vec3 up = object.transform().up();
     glm::vec3 start = runner.position() + kFollowOffset.y * up;

@@ -12,6 +12,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "backend/desktop/gl_program.hpp"
+#include "backend/desktop/streaks.hpp"
 #include "backend/desktop/text_quads.hpp"
 #include "backend/desktop/ui_pass.hpp"
 #include "platform/animator.hpp"
@@ -318,8 +319,13 @@ void Renderer::CollectObject(const GameObject& object, const Engine& engine, con
             particles.clear();
             SimulateParticles(*system, object.transform().position(), engine.time.time,
                               ParticleSeed(*system), particles);
+            const glm::vec3 back = -system->streakLength * object.transform().forward();
             for (const Particle& p : particles) {
-                AddBillboard(p.position, p.size, p.color, QuadStyle::Disc, view);
+                if (system->streakLength > 0.f) {
+                    AddStreak(batch, p.position, p.position + back, p.size, p.color, view.position);
+                } else {
+                    AddBillboard(p.position, p.size, p.color, QuadStyle::Disc, view);
+                }
             }
         } else if (const auto* text = As<TextMesh>(component)) {
             if (!text->text().empty() && object.GetComponentInParent<Canvas>() == nullptr) {
@@ -395,7 +401,8 @@ void Renderer::AddBody(const Animator& animator, const glm::mat4& model, const E
     slot->lastPosition = position;
     slot->seen = true;
     const float distance = glm::length(position - view.position);
-    for (const BodyPart& part : PoseBody(slot->tracker.kind(), slot->tracker.phase())) {
+    for (const BodyPart& part :
+         PoseBody(slot->tracker.kind(), slot->tracker.phase(), slot->tracker.mood())) {
         const int mesh = library.Find(part.mesh);
         const glm::mat4 local =
             glm::scale(glm::translate(glm::mat4(1.f), part.center) * glm::mat4_cast(part.rotation),

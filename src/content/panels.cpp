@@ -134,7 +134,9 @@ GameObject& BuildMainMenu(Engine& engine, Transform& canvas, LevelManager& level
     GameObject& menu = NewPanel(engine, canvas, "MainMenuPanel", "mainMenu");
     Transform& root = menu.transform();
     LoaderPanel& loader = menu.AddComponent<LoaderPanel>();
-    loader.Background = &AddImage(AddFull(engine, root, "Background"), kMenuColor);
+    // Dark at the edges and clear in the middle: the run starts on the first tap, while the
+    // menu is still closing, and the runner must be seen from the start.
+    loader.Background = &AddImage(AddFull(engine, root, "Background"), kMenuColor, "vignette");
     loader.Glow =
         &AddImage(AddRect(engine, root, "Glow", {0.5f, 0.5f}, {0.f, 380.f}, {1000.f, 700.f}),
                   {1.f, 0.80f, 0.35f, 0.9f}, "glow");

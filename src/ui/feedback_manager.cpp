@@ -6,10 +6,12 @@ namespace sw {
 
 void FeedbackManager::Start() {
     spriteRenderer = GetComponent<SpriteRenderer>();
+    // Picked from the frame count rather than the game's random stream, so that a word of
+    // praise never changes the layouts drawn after it; any sprite is as likely as another.
     if (spriteRenderer && !feedbackSprites.empty()) {
-        const int count = static_cast<int>(feedbackSprites.size());
+        const uint64_t frame = static_cast<uint64_t>(engine().time.frameCount);
         spriteRenderer->sprite =
-            feedbackSprites[static_cast<size_t>(engine().random.Range(0, count))];
+            feedbackSprites[(frame * 2654435761u >> 7) % feedbackSprites.size()];
     }
     PopIn();
 }

@@ -1,6 +1,6 @@
 #include "ui/canvas_rotation.hpp"
 
-#include "platform/transform.hpp"
+#include "platform/game_object.hpp"
 
 namespace sw {
 

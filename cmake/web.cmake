@@ -33,10 +33,10 @@ set(SNIPWIRE_FONT_FILE /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 set(SNIPWIRE_BAKED_FONT ${CMAKE_BINARY_DIR}/baked_font.cpp)
 add_custom_command(OUTPUT ${SNIPWIRE_BAKED_FONT}
   COMMAND ${SNIPWIRE_HOST_CXX} -std=c++20 -O1 -DGLM_FORCE_XYZW_ONLY -I${CMAKE_SOURCE_DIR}/src
-    -I/usr/include/stb ${CMAKE_SOURCE_DIR}/tools/bake_font.cpp
+    -I/usr/include/stb ${CMAKE_SOURCE_DIR}/src/tools/bake_font.cpp
     ${CMAKE_SOURCE_DIR}/src/backend/gl/font_atlas.cpp ${CMAKE_SOURCE_DIR}/src/backend/gl/font_atlas_baked.cpp -lstb -o ${CMAKE_BINARY_DIR}/bake_font
   COMMAND ${CMAKE_BINARY_DIR}/bake_font ${SNIPWIRE_FONT_FILE} ${SNIPWIRE_BAKED_FONT}
-  DEPENDS tools/bake_font.cpp src/backend/gl/font_atlas.cpp src/backend/gl/font_atlas_baked.cpp src/backend/gl/font_atlas.hpp
+  DEPENDS src/tools/bake_font.cpp src/backend/gl/font_atlas.cpp src/backend/gl/font_atlas_baked.cpp src/backend/gl/font_atlas.hpp
   COMMENT "Baking the font atlas")
 
 file(GLOB SNIPWIRE_WEB_PAGE_SOURCES CONFIGURE_DEPENDS src/backend/gl/*.cpp src/backend/web/*.cpp)

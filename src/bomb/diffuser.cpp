@@ -8,6 +8,7 @@
 #include "flow/level_manager.hpp"
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
+#include "ui/sound_manager.hpp"
 
 namespace sw {
 
@@ -155,6 +156,9 @@ int Diffuser::noOfWiresExceptBlack() const {
 
 void Diffuser::AddMistake() {
     ++mistakeCount;
+    if (SoundManager* sound = SoundManager::Instance()) {
+        sound->CutFail();
+    }
     engine().log.Record("mistake", {{"count", mistakeCount}});
 }
 
@@ -178,6 +182,9 @@ void Diffuser::UpdateBombLights() {
 
 Routine Diffuser::BlackGate() {
     co_await WaitForSeconds{kBlackWireFuseSeconds};
+    if (SoundManager* sound = SoundManager::Instance()) {
+        sound->Explode();
+    }
     SetBombWillExplode();
     co_await NextFrame{};
 }

@@ -7,6 +7,7 @@
 #include "platform/color.hpp"
 #include "platform/engine.hpp"
 #include "platform/particle_system.hpp"
+#include "ui/sound_manager.hpp"
 
 namespace sw {
 
@@ -83,6 +84,9 @@ void Wire::SwingHalf(GameObject& half, MeshRenderer& renderer, const glm::vec3& 
 }
 
 void Wire::ExecuteCutSequence() {
+    if (SoundManager* sound = SoundManager::Instance()) {
+        sound->Cut();
+    }
     Random& random = engine().random;
     const float x = random.Range(0.5f * bottomMaxXRot, bottomMaxXRot);
     // The tilt is authored from 0 down to -15°, but Range wants its ends in order.

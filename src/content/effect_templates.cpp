@@ -2,8 +2,10 @@
 
 #include "bomb/text_feedback.hpp"
 #include "platform/animation_clip.hpp"
+#include "platform/mesh_renderer.hpp"
 #include "platform/particle_system.hpp"
 #include "platform/text_mesh.hpp"
+#include "ui/feedback_manager.hpp"
 
 namespace sw::content {
 
@@ -50,6 +52,15 @@ GameObject& MakeBurst(Engine& engine, const char* name, const Burst& burst) {
     return root;
 }
 
+// A word of praise that pops up beside every cut wire and goes by itself.
+void AddPraise(Engine& engine, GameObject& sparks) {
+    GameObject& praise = engine.CreateGameObject("Praise", &sparks.transform());
+    praise.transform().localPosition = {0.f, 0.55f, 0.f};
+    SpriteRenderer& sprite = praise.AddComponent<SpriteRenderer>();
+    sprite.color = {1.f, 0.86f, 0.2f, 1.f};
+    praise.AddComponent<FeedbackManager>().feedbackSprites = {"Nice!", "Great!", "Snip!", "Cool!"};
+}
+
 }  // namespace
 
 const EffectTemplates& GetEffectTemplates(Engine& engine) {
@@ -60,6 +71,7 @@ const EffectTemplates& GetEffectTemplates(Engine& engine) {
             &MakeBurst(engine, "Explosion", {80, 1.1f, 7.f, 0.35f, 2.f, {1.f, 0.55f, 0.1f, 1.f}});
         templates.sparks =
             &MakeBurst(engine, "Sparks", {24, 0.35f, 2.5f, 0.04f, 6.f, {1.f, 0.9f, 0.5f, 1.f}});
+        AddPraise(engine, *templates.sparks);
         // Tinted with the cut wire's colour when it plays.
         templates.burst = &MakeBurst(engine, "Burst", {16, 0.5f, 1.2f, 0.08f, 1.f, glm::vec4(1.f)});
     }

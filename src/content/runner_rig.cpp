@@ -10,6 +10,7 @@
 #include "content/character_model.hpp"
 #include "content/effect_templates.hpp"
 #include "content/hud.hpp"
+#include "content/model_rig.hpp"
 #include "content/track_templates.hpp"
 #include "platform/animator.hpp"
 #include "platform/camera.hpp"
@@ -159,8 +160,27 @@ Transform& BuildRunner(Engine& engine) {
     GameObject& model = engine.CreateGameObject("Model", &runner.transform());
     model.AddComponent<Animator>();
     BuildCharacterModel(engine, model, collider);
-    BuildBomb(engine, runner.transform());
+    BuildBomb(engine, model.transform());
+    BuildModelRig(engine, model);
     return runner.transform();
+}
+
+// Streaks rushing past the camera, off until something asks for them.
+GameObject& AddSpeedLines(Engine& engine, Transform& camera) {
+    GameObject& lines = engine.CreateGameObject("SpeedLines", &camera);
+    lines.transform().localPosition = {0.f, -1.f, 9.f};
+    ParticleSystem& particles = lines.AddComponent<ParticleSystem>();
+    particles.loop = true;
+    particles.burstCount = 0;
+    particles.emissionRate = 45.f;
+    particles.startLifetime = 0.45f;
+    particles.startSpeed = 7.f;
+    particles.startSize = 0.035f;
+    particles.gravity = 0.f;
+    particles.startColor = {1.f, 1.f, 1.f, 0.7f};
+    particles.streakLength = 2.5f;
+    lines.SetActive(false);
+    return lines;
 }
 
 void BuildCamera(Engine& engine, Transform& runner) {
@@ -175,6 +195,7 @@ void BuildCamera(Engine& engine, Transform& runner) {
     follow.levelEndOffset = kLevelEndOffset;
     follow.followSpeed = kFollowSpeed;
     follow.player = &runner;
+    follow.speedParticles.emplace_back(&AddSpeedLines(engine, object.transform()));
     // Start where following would put it, so the first frames show the runner framed.
     const glm::vec3 up = object.transform().up();
     glm::vec3 start = runner.position() + kFollowOffset.y * up;

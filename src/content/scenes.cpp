@@ -1,5 +1,6 @@
 #include "content/scenes.hpp"
 
+#include "bomb/danger_ui.hpp"
 #include "content/character_model.hpp"
 #include "content/game_settings_asset.hpp"
 #include "content/hand_cursor.hpp"
@@ -8,12 +9,14 @@
 #include "content/player_options.hpp"
 #include "content/runner_rig.hpp"
 #include "content/screens.hpp"
+#include "content/sound.hpp"
 #include "content/track_templates.hpp"
 #include "flow/debug_ui.hpp"
 #include "flow/level_manager.hpp"
 #include "flow/settings.hpp"
 #include "flow/tutorial_manager.hpp"
 #include "platform/button.hpp"
+#include "runner/model_driver.hpp"
 #include "track/spawner.hpp"
 
 namespace sw::content {
@@ -65,9 +68,11 @@ void BuildGameplay(Engine& engine) {
     engine.CreateGameObject("TutorialManager").AddComponent<TutorialManager>();
     GameObject& canvas = engine.CreateGameObject("Canvas");
     BuildHud(engine, canvas.transform());
+    engine.FindObjectOfType<ModelDriver>()->dangerUI = engine.FindObjectOfType<DangerUI>();
     AddDebugPanel(engine, canvas.transform());
     BuildScreens(engine, canvas, levelManager);
     BuildPlayerOptions(engine, *canvas.transform().Find("SettingsPanel"));
+    BuildSound(engine);
     BuildCrown(engine);
     BuildHandCursor(engine);
     BuildLighting(engine);

@@ -1,5 +1,7 @@
 #include "content/screens.hpp"
 
+#include "content/panels.hpp"
+#include "content/sound.hpp"
 #include "flow/level_manager.hpp"
 #include "platform/button.hpp"
 #include "platform/particle_system.hpp"
@@ -54,17 +56,16 @@ void BuildScreens(Engine& engine, GameObject& canvas, LevelManager& levelManager
     UIManager& screens = canvas.AddComponent<UIManager>();
     Transform& root = canvas.transform();
 
-    GameObject& complete = AddPanel(engine, root, "LevelCompletePanel", "Defused!");
-    AddButton(engine, complete.transform(), "continue", "Continue", {0.5f, 0.5f}, {0.f, -250.f},
-              {560.f, 170.f}, screens, "OnTapToContinue");
-    GameObject& failed = AddPanel(engine, root, "LevelFailedPanel", "Boom!");
-    AddButton(engine, failed.transform(), "retry", "Retry", {0.5f, 0.5f}, {0.f, -250.f},
-              {560.f, 170.f}, screens, "OnTapToRetry");
-    GameObject& menu = AddPanel(engine, root, "MainMenuPanel", "Snipwire");
-    AddLabel(engine, menu.transform(), "Tap to start", -400.f, 70.f);
+    AddHudLevelNumber(engine, root);
+    GameObject& complete = BuildLevelCompletePanel(engine, root, screens);
+    GameObject& failed = BuildLevelFailedPanel(engine, root, screens);
+    GameObject& menu = BuildMainMenu(engine, root, levelManager, screens);
     GameObject& settings = AddPanel(engine, root, "SettingsPanel", "Settings");
+    AddSoundButton(engine, settings.transform());
+    MakeSettingsPopup(engine, settings);
     AddButton(engine, root, "settings", "II", {1.f, 1.f}, {-90.f, -90.f}, {120.f, 120.f}, screens,
               "_ActivateSettingsPanel");
+    AddButtonAnimation(*engine.Find("settings"));
 
     GameObject& progress =
         AddElement(engine, root, "Progress", {0.5f, 1.f}, {0.f, -60.f}, {600.f, 28.f});
@@ -85,6 +86,7 @@ void BuildScreens(Engine& engine, GameObject& canvas, LevelManager& levelManager
     confetti.startColor = {1.f, 0.85f, 0.3f, 1.f};
     shower.SetActive(false);
     levelManager.confettiShower = &shower;
+    AddGamePlayScreen(engine, root);
 }
 
 }  // namespace sw::content

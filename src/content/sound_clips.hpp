@@ -7,17 +7,20 @@
 
 namespace sw {
 
-// A clip made by the game's own code: mono, 16-bit.
+// A clip as the game makes it: mono, 16-bit.
 struct SynthClip {
     int sampleRate = 0;
     std::vector<int16_t> samples;
 };
 
-// The clips the game plays, by name.
+// Every clip name the game plays.
 std::span<const char* const> SoundClipNames();
-// Seconds; 0 for a name that is not a clip.
+
+// Seconds, known without synthesising, so that every backend agrees on when a source stops
+// playing; 0 for a name the game does not have.
 float SoundClipLength(std::string_view name);
-// The same clip, sample for sample, every time; empty for a name that is not a clip.
+
+// The same samples every time; empty samples for a name the game does not have.
 SynthClip SynthesiseSoundClip(std::string_view name);
 
 }  // namespace sw

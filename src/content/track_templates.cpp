@@ -10,6 +10,7 @@
 #include "track/level_end_controller.hpp"
 #include "track/pool.hpp"
 #include "track/torch.hpp"
+#include "ui/canvas_rotation.hpp"
 
 namespace sw::content {
 
@@ -98,8 +99,13 @@ GameObject& MakePickup(Engine& engine) {
     GameObject& model = AddPart(engine, t, "Model", "pickup", {0.f, kPickupHeight, 0.f},
                                 glm::vec3(2.f * kPickupRadius));
     collectible.modelMeshRenderers = {model.GetComponent<MeshRenderer>()};
-    GameObject& label = engine.CreateGameObject("Label", &t);
-    label.transform().localPosition = {0.f, kPickupHeight + 0.75f, 0.f};
+    // The label turns to face the camera; text reads from behind its forward axis, so it is
+    // turned round inside the turning canvas.
+    GameObject& canvas = engine.CreateGameObject("LabelCanvas", &t);
+    canvas.transform().localPosition = {0.f, kPickupHeight + 0.75f, 0.f};
+    canvas.AddComponent<CanvasRotation>();
+    GameObject& label = engine.CreateGameObject("Label", &canvas.transform());
+    label.transform().SetLocalEulerAngles({0.f, 180.f, 0.f});
     TextMesh& text = label.AddComponent<TextMesh>();
     text.fontSize = 0.6f;
     collectible.timeValueText3D = &text;

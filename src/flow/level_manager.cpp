@@ -9,12 +9,23 @@
 #include "platform/singleton.hpp"
 #include "runner/camera_follow.hpp"
 #include "track/spawner.hpp"
+#include "ui/sound_manager.hpp"
 
 namespace sw {
 
 namespace {
 
 constexpr const char* kLevelKey = "levelCount";
+
+void PlayOutcomeMusic(bool won) {
+    if (SoundManager* sound = SoundManager::Instance()) {
+        if (won) {
+            sound->PlayWinMusic();
+        } else {
+            sound->PlayLoseMusic();
+        }
+    }
+}
 
 }  // namespace
 
@@ -178,6 +189,7 @@ void LevelManager::SetState(LevelState newState) {
 
 void LevelManager::GameLost() {
     Settings::Instance().shouldLoadPreviousSetup = true;
+    PlayOutcomeMusic(false);
     engine().services.analytics->LevelFail(LevelManager::Instance().currentLevel,
                                            Settings::Instance().attemptNum);
     engine().services.haptics->Impulse(HapticKind::Failure);
@@ -185,11 +197,13 @@ void LevelManager::GameLost() {
 
 void LevelManager::GameWon() {
     Settings::Instance().shouldLoadPreviousSetup = false;
+    PlayOutcomeMusic(true);
     engine().services.haptics->Impulse(HapticKind::Success);
 }
 
 void LevelManager::GameDraw() {
     Settings::Instance().shouldLoadPreviousSetup = true;
+    PlayOutcomeMusic(false);
     engine().services.haptics->Impulse(HapticKind::Failure);
 }
 

@@ -21,7 +21,6 @@ Engine::Engine(uint64_t seed, PrefsStorage& prefsStorage)
     startPass.reserve(256);
     destroyQueue.reserve(128);
     componentDestroyQueue.reserve(32);
-    audio.log = &log;
     prefs.Load();
 }
 

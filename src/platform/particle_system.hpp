@@ -20,6 +20,9 @@ public:
     float startSize = 0.15f;
     float gravity = 4.f;  // downward acceleration, units per second squared
     glm::vec4 startColor{1.f};
+    // Above 0, each particle is drawn as a streak this long behind it along the effect's own
+    // backward axis: speed lines.
+    float streakLength = 0.f;
 
     void Play();
     void Stop();

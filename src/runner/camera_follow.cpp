@@ -83,6 +83,14 @@ void CameraFollow::SetNearClipPlane(float newValue) {
     cam->nearClipPlane = newValue;
 }
 
+void CameraFollow::ToggleSpeedLines(bool on) {
+    for (const Ref<GameObject>& lines : speedParticles) {
+        if (lines) {
+            lines->SetActive(on);
+        }
+    }
+}
+
 void CameraFollow::OnGameStarted() {
     // The camera lags at the start and catches up as the runner gets going.
     const float v = followSpeed;

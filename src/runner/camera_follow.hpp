@@ -46,6 +46,7 @@ public:
     void ZoomOut() { offset.z -= 1.5f; }
     void ZoomOriginal() { offset = initialOffset; }
     void SetState(CameraState newState) { state = newState; }
+    void ToggleSpeedLines(bool on);
 
     std::span<const Method> Methods() const override;
 

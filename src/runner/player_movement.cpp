@@ -3,6 +3,7 @@
 #include "flow/level_manager.hpp"
 #include "platform/engine.hpp"
 #include "platform/math_util.hpp"
+#include "runner/model_driver.hpp"
 
 namespace sw {
 
@@ -18,6 +19,7 @@ constexpr float kMaxLeadPerStep = 0.5f;
 }  // namespace
 
 void PlayerMovement::Start() {
+    modelDriver = gameObject().GetComponentInChildren<ModelDriver>();
     rb = GetComponent<Rigidbody>();
     std::vector<Animator*> found;
     gameObject().GetComponentsInChildren(found, true);
@@ -78,10 +80,16 @@ void PlayerMovement::StartMoving() {
 
 void PlayerMovement::SlowDown() {
     targetMovementSpeed = startMovementSpeed * kPuddleSpeedShare;
+    if (modelDriver) {
+        modelDriver->ToggleSlowSpeed(true);
+    }
 }
 
 void PlayerMovement::SpeedUp() {
     targetMovementSpeed = startMovementSpeed;
+    if (modelDriver) {
+        modelDriver->ToggleSlowSpeed(false);
+    }
 }
 
 void PlayerMovement::TogglePuddle(bool inPuddle) {

@@ -14,8 +14,11 @@ namespace sw {
 // Runs the runner forward along +z and steers it sideways while the pointer is held and
 // dragged; reacts to the level events by starting, stopping, gliding onto the centre line at
 // the level end and walking on after a win.
+class ModelDriver;
+
 class PlayerMovement final : public ComponentOf<PlayerMovement> {
 public:
+    Ref<ModelDriver> modelDriver;
     Ref<Rigidbody> rb;
     float dragspeed = 1.f;
     float dragIncrementSpeed = 10.f;

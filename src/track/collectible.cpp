@@ -5,6 +5,7 @@
 
 #include "flow/settings.hpp"
 #include "platform/engine.hpp"
+#include "ui/sound_manager.hpp"
 
 namespace sw {
 
@@ -52,6 +53,9 @@ void Collectible::Initialize() {
 bool Collectible::Collect() {
     if (isCollected) {
         return false;
+    }
+    if (SoundManager* sound = SoundManager::Instance()) {
+        sound->Collect();
     }
     isCollected = true;
     Engine& e = engine();

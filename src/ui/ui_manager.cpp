@@ -28,10 +28,14 @@ constexpr std::string_view kWideScreenModels[] = {
 
 Ref<UIManager> UIManager::instance;
 
-UIManager& UIManager::Instance() { return InstanceOrCreate(instance, "Canvas"); }
+UIManager& UIManager::Instance() {
+    return InstanceOrCreate(instance, "Canvas");
+}
 
 // A duplicate destroys its own object here, so it never starts.
-void UIManager::Awake() { RegisterInstance(instance, *this); }
+void UIManager::Awake() {
+    RegisterInstance(instance, *this);
+}
 
 void UIManager::Start() {
     LevelManager& level = LevelManager::Instance();
@@ -43,7 +47,9 @@ void UIManager::Start() {
     }
 }
 
-void UIManager::Update() { UpdateProgressUI(); }
+void UIManager::Update() {
+    UpdateProgressUI();
+}
 
 void UIManager::_ActivateLevelCompletePanel() {
     StartRoutine(ActivateLevelCompletePanel(kLevelCompleteDelay));
@@ -53,7 +59,9 @@ void UIManager::_ActivateLevelFailedPanel() {
     StartRoutine(ActivateLevelFailedPanel(kLevelFailedDelay));
 }
 
-void UIManager::_ActivateSettingsPanel() { StartRoutine(ActivateSettingsPanel(kSettingsDelay)); }
+void UIManager::_ActivateSettingsPanel() {
+    StartRoutine(ActivateSettingsPanel(kSettingsDelay));
+}
 
 void UIManager::ShowPanel(const Ref<GameObject>& panel, const char* name) {
     if (panel) {
@@ -107,9 +115,13 @@ void UIManager::LoadNextLevel() {
     ReloadScene();
 }
 
-void UIManager::LoadCurrentLevel() { ReloadScene(); }
+void UIManager::LoadCurrentLevel() {
+    ReloadScene();
+}
 
-void UIManager::ReloadScene() { engine().ReloadActiveScene(); }
+void UIManager::ReloadScene() {
+    engine().ReloadActiveScene();
+}
 
 void UIManager::UpdateProgressUI() {
     if (progressSlider) {

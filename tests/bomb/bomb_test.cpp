@@ -289,7 +289,7 @@ TEST(BombTest, ConfettiGoesOffOnceForTwoDefusals) {
     }
     EXPECT_EQ(run.Count({{"type", "bomb"}, {"state", "Defused"}}), 1u);
     // Still running: the bomb stays in the runner's hands.
-    EXPECT_EQ(bomb.transform().parent(), &run.runner());
+    EXPECT_TRUE(bomb.transform().IsChildOf(run.runner()));
 }
 
 size_t RigidbodyCount(const Bomb& bomb) {

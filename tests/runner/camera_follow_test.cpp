@@ -203,3 +203,21 @@ TEST(CameraFollowTest, ShakesByAnAmountHeldToZeroToOne) {
 
 }  // namespace
 }  // namespace sw
+
+namespace sw {
+namespace {
+
+TEST(CameraFollowSpeedLinesTest, ToggleSwitchesEverySpeedLineTogether) {
+    run_testing::RunScene run;
+    CameraFollow& follow = run.follow();
+    ASSERT_FALSE(follow.speedParticles.empty());
+    for (const bool on : {true, false, true}) {
+        follow.ToggleSpeedLines(on);
+        for (const Ref<GameObject>& lines : follow.speedParticles) {
+            EXPECT_EQ(lines->activeSelf(), on);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace sw

@@ -180,7 +180,11 @@ TEST_P(PanelDelayTest, ShowsItsPanelOnceAfterItsDelayAndNoOtherPanel) {
     }
     if (c.panel == nullptr) {
         EXPECT_FALSE(shownAt.has_value());
-        EXPECT_EQ(CountRecords(run.Records(), {{"type", "panel"}}), 1u) << "the main menu only";
+        // The main menu only, which the tap to start closed.
+        EXPECT_EQ(CountRecords(run.Records(), {{"type", "panel"}}), 2u);
+        EXPECT_EQ(CountRecords(run.Records(),
+                               {{"type", "panel"}, {"name", "mainMenu"}, {"closed", true}}),
+                  1u);
         return;
     }
     ASSERT_TRUE(shownAt.has_value());

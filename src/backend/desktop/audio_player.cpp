@@ -166,6 +166,12 @@ void AudioPlayer::Play(std::span<const AudioCommand> commands) {
                     alSourceStop(found->second);
                 }
                 break;
+            case AudioCommand::Kind::Release:
+                if (const auto found = sources.find(command.source); found != sources.end()) {
+                    alDeleteSources(1, &found->second);
+                    sources.erase(found);
+                }
+                break;
             case AudioCommand::Kind::Volume:
                 if (const auto found = sources.find(command.source); found != sources.end()) {
                     alSourcef(found->second, AL_GAIN, command.volume);

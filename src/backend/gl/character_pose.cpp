@@ -1,5 +1,6 @@
 #include "backend/gl/character_pose.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -46,40 +47,70 @@ BodyPart Leg(float side, float lift, float angle) {
 
 }  // namespace
 
-BodyPose PoseBody(PoseKind kind, float phase) {
+BodyPose PoseBody(PoseKind kind, float phase, const PoseMood& mood) {
     const float wave = std::sin(phase * kTau);
     float lift = 0.f;
     float stride = 0.f;
     float reach = 0.f;
+    float lean = 0.f;  // the torso and head shift forward
+    glm::vec3 grip = kGrip;
     switch (kind) {
         case PoseKind::Idle:
             lift = 0.012f * wave;
             break;
         case PoseKind::Run:
-            stride = kStrideAngle * wave;
+            stride = (mood.anxious ? 1.25f : 1.f) * kStrideAngle * wave;
             // Two footfalls a stride, so the body bobs twice.
-            lift = 0.04f * std::abs(std::cos(phase * kTau));
+            lift = (mood.anxious ? 0.07f : 0.04f) * std::abs(std::cos(phase * kTau));
+            lean = mood.anxious ? 0.08f : 0.f;
             break;
         case PoseKind::Victory:
             lift = 0.18f * std::abs(wave);
             reach = 0.12f;
             break;
+        case PoseKind::Brace:
+            lift = -0.12f;
+            stride = 0.35f;
+            lean = 0.05f;
+            grip = {0.22f, 1.0f, 0.2f};
+            break;
     }
     const glm::vec3 up{0.f, lift, 0.f};
-    const glm::vec3 grip = kGrip + glm::vec3(0.f, reach, 0.f) + 0.3f * up;
+    const glm::vec3 forward{0.f, 0.f, lean};
+    grip += glm::vec3(0.f, reach, 0.f) + 0.3f * up;
+    glm::vec3 leftGrip = grip * glm::vec3(-1.f, 1.f, 1.f);
+    glm::vec3 rightGrip = grip;
+    const float weight = kind == PoseKind::Brace ? 0.f : std::clamp(mood.armsWeight, 0.f, 1.f);
+    if (weight > 0.f) {
+        glm::vec3 left;
+        glm::vec3 right;
+        if (mood.cheering) {
+            // Both fists high and wide, pumping with the beat.
+            const float pump = 0.08f * std::abs(std::sin(phase * kTau * 2.f));
+            left = {-0.45f, 1.45f + pump, 0.1f};
+            right = {0.45f, 1.45f + pump, 0.1f};
+        } else {
+            // Panic: the hands leave the bomb and flail out of step with each other.
+            const float a = phase * kTau * 3.f;
+            left = {-0.42f + 0.12f * std::cos(a), 1.1f + 0.25f * std::sin(a), 0.15f};
+            right = {0.42f - 0.12f * std::cos(a + 2.f), 1.1f + 0.25f * std::sin(a + 2.f), 0.15f};
+        }
+        leftGrip = glm::mix(leftGrip, left + 0.3f * up, weight);
+        rightGrip = glm::mix(rightGrip, right + 0.3f * up, weight);
+    }
+    const glm::vec3 body = up + forward;
     return {{
         {"cube",
-         glm::vec3(0.f, 0.62f, 0.f) + up,
-         glm::quat(1.f, 0.f, 0.f, 0.f),
+         glm::vec3(0.f, 0.62f, 0.f) + body,
+         glm::angleAxis(lean * 3.f, glm::vec3(1.f, 0.f, 0.f)),
          {0.38f, 0.42f, 0.24f},
          kShirt},
-        {"sphere", glm::vec3(0.f, 0.98f, 0.f) + up, glm::quat(1.f, 0.f, 0.f, 0.f), glm::vec3(0.3f),
-         kSkin},
+        {"sphere", glm::vec3(0.f, 0.98f, 0.f) + body + forward, glm::quat(1.f, 0.f, 0.f, 0.f),
+         glm::vec3(0.3f), kSkin},
         Leg(-1.f, lift, stride),
-        Leg(1.f, lift, -stride),
-        Limb(glm::vec3(-kShoulderSide, kShoulderHeight, 0.f) + up, grip * glm::vec3(-1.f, 1.f, 1.f),
-             0.1f, kShirt),
-        Limb(glm::vec3(kShoulderSide, kShoulderHeight, 0.f) + up, grip, 0.1f, kShirt),
+        Leg(1.f, lift, kind == PoseKind::Brace ? -0.2f : -stride),
+        Limb(glm::vec3(-kShoulderSide, kShoulderHeight, 0.f) + body, leftGrip, 0.1f, kShirt),
+        Limb(glm::vec3(kShoulderSide, kShoulderHeight, 0.f) + body, rightGrip, 0.1f, kShirt),
     }};
 }
 
@@ -93,7 +124,9 @@ void PoseTracker::Step(const Animator& animator, bool moved, float dt) {
         reachedLevelEnd = true;
     }
     PoseKind next = PoseKind::Idle;
-    if (reachedLevelEnd && runSpeed == 0.f) {
+    if (animator.GetFloat("Brace") != 0.f) {
+        next = PoseKind::Brace;
+    } else if (reachedLevelEnd && runSpeed == 0.f) {
         next = PoseKind::Victory;
     } else if (runSpeed > 0.f || moved) {
         next = PoseKind::Run;
@@ -102,9 +135,17 @@ void PoseTracker::Step(const Animator& animator, bool moved, float dt) {
         current = next;
         cycles = 0.f;
     }
-    const float rate = current == PoseKind::Run    ? kStrideRate
-                       : current == PoseKind::Idle ? kBreathRate
-                                                   : kHopRate;
+    feeling.anxious = animator.GetBool("isAnxious");
+    feeling.armsWeight = animator.GetLayerWeight(1);
+    feeling.cheering = animator.GetFloat("Victory") != 0.f;
+    float rate = current == PoseKind::Run    ? kStrideRate
+                 : current == PoseKind::Idle ? kBreathRate
+                                             : kHopRate;
+    if (current == PoseKind::Run) {
+        // Unset, the multiplier reads 0: the normal stride.
+        const float multiplier = animator.GetFloat("speedMultiplier");
+        rate *= (multiplier > 0.f ? multiplier : 1.f) * (feeling.anxious ? 1.3f : 1.f);
+    }
     cycles = std::fmod(cycles + dt * animator.speed * rate, 1024.f);
 }
 

@@ -80,9 +80,19 @@ int DressBody(const char* mesh, const BodyPose& pose, BodyPart* out) {
     return count;
 }
 
+// A body model's own animator plays its gestures; the run (its states, the brace, the cheer)
+// is played by the character model's animator above it, which the pose follows when there is one.
+const Animator& RunAnimator(const Animator& body) {
+    const Transform* parent = body.transform().parent();
+    const Animator* run =
+        parent != nullptr ? parent->gameObject().GetComponentInParent<Animator>() : nullptr;
+    return run != nullptr ? *run : body;
+}
+
 }  // namespace
 
-Renderer::PoseSlot& Renderer::TrackPose(const Animator& animator, const Engine& engine) {
+Renderer::PoseSlot& Renderer::TrackPose(const Animator& bodyAnimator, const Engine& engine) {
+    const Animator& animator = RunAnimator(bodyAnimator);
     auto slot = std::find_if(poses.begin(), poses.end(),
                              [&](const PoseSlot& s) { return s.animator == &animator; });
     const glm::vec3 position = animator.transform().position();
@@ -120,7 +130,7 @@ void Renderer::AddSkinned(const SkinnedMeshRenderer& skinned, const Engine& engi
             return;
         }
         const PoseSlot& slot = TrackPose(*animator, engine);
-        const BodyPose pose = PoseBody(slot.tracker.kind(), slot.tracker.phase());
+        const BodyPose pose = PoseBody(slot.tracker.kind(), slot.tracker.phase(), slot.tracker.mood());
         const BodyPart& leg = pose[IsRightBoot(skinned.mesh) ? kRightLeg : kLeftLeg];
         AddPart(BootAt(LimbEnd(leg)), PlaceOf(animator->transform()), distance);
         return;
@@ -138,7 +148,7 @@ void Renderer::AddSkinned(const SkinnedMeshRenderer& skinned, const Engine& engi
     }
     const PoseSlot& slot = TrackPose(*animator, engine);
     const int count =
-        DressBody(skinned.mesh, PoseBody(slot.tracker.kind(), slot.tracker.phase()), parts);
+        DressBody(skinned.mesh, PoseBody(slot.tracker.kind(), slot.tracker.phase(), slot.tracker.mood()), parts);
     const glm::mat4 model = PlaceOf(animator->transform());
     for (int i = 0; i < count; ++i) {
         AddPart(parts[i], model, distance);

@@ -1,6 +1,7 @@
 #include "backend/gl/renderer.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "backend/gl/gl_program.hpp"
+#include "backend/gl/streaks.hpp"
 #include "backend/gl/text_quads.hpp"
 #include "backend/gl/ui_pass.hpp"
 #include "platform/animator.hpp"
@@ -89,6 +91,7 @@ void main() {
 // A light shows as a soft glow this wide per unit of range, never quite opaque.
 constexpr float kGlowPerRange = 0.16f;
 constexpr float kGlowAlpha = 0.8f;
+constexpr float kWordSpriteSize = 0.45f;
 constexpr float kGroundDistance = 1e9f;
 constexpr float kGroundHalfWidth = 80.f;
 constexpr float kGroundMargin = 150.f;
@@ -309,10 +312,18 @@ void Renderer::CollectObject(const GameObject& object, const Engine& engine, con
                     view);
         } else if (const auto* sprite = As<SpriteRenderer>(component)) {
             const glm::vec3 scale = object.transform().lossyScale();
-            const QuadStyle style =
-                std::strcmp(sprite->sprite, "cross") == 0 ? QuadStyle::Cross : QuadStyle::Disc;
-            AddBillboard(object.transform().position(), std::max(scale.x, scale.y), sprite->color,
-                         style, view);
+            if (!std::isupper(static_cast<unsigned char>(sprite->sprite[0]))) {
+                const QuadStyle style =
+                    std::strcmp(sprite->sprite, "cross") == 0 ? QuadStyle::Cross : QuadStyle::Disc;
+                AddBillboard(object.transform().position(), std::max(scale.x, scale.y),
+                             sprite->color, style, view);
+            } else {
+                // A sprite named with a capital is a word, upright and facing down the track.
+                const glm::mat4 place =
+                    glm::scale(glm::translate(glm::mat4(1.f), object.transform().position()),
+                               glm::vec3(kWordSpriteSize * scale.x));
+                AddTextQuads(batch, font, sprite->sprite, place, sprite->color, glyphs);
+            }
         } else if (const auto* light = As<Light>(component)) {
             glm::vec4 color = light->color;
             color.w *= std::clamp(light->intensity, 0.f, 1.f) * kGlowAlpha;
@@ -322,8 +333,13 @@ void Renderer::CollectObject(const GameObject& object, const Engine& engine, con
             particles.clear();
             SimulateParticles(*system, object.transform().position(), engine.time.time,
                               ParticleSeed(*system), particles);
+            const glm::vec3 back = -system->streakLength * object.transform().forward();
             for (const Particle& p : particles) {
-                AddBillboard(p.position, p.size, p.color, QuadStyle::Disc, view);
+                if (system->streakLength > 0.f) {
+                    AddStreak(batch, p.position, p.position + back, p.size, p.color, view.position);
+                } else {
+                    AddBillboard(p.position, p.size, p.color, QuadStyle::Disc, view);
+                }
             }
         } else if (const auto* text = As<TextMesh>(component)) {
             if (!text->text().empty() && object.GetComponentInParent<Canvas>() == nullptr) {

@@ -37,7 +37,9 @@ Button* FindButtonAt(const Engine& engine, glm::vec2 point) {
         }
         ForEachUiElement(canvas->gameObject(), screen,
                          [&](const GameObject& object, const UiRect& rect, float) {
-                             const bool drawn = object.GetComponent<Image>() != nullptr ||
+                             // A clear picture (a faded-out cover) lets presses through.
+                             const Image* image = object.GetComponent<Image>();
+                             const bool drawn = (image != nullptr && image->color.w > 0.f) ||
                                                 object.GetComponent<TextMesh>() != nullptr ||
                                                 object.GetComponent<Button>() != nullptr;
                              if (drawn && object.GetComponent<RectTransform>() != nullptr &&

@@ -31,7 +31,9 @@ UiRect PlaceRect(const RectTransform& rect, const UiRect& parent, float scale);
 
 // Calls visit(object, rect, scale) for every active object below the canvas, parents before
 // children and siblings in order, which is also the drawing order (later ones on top). An
-// object without a rect transform fills its parent's rectangle.
+// object without a rect transform fills its parent's rectangle. An object's scale (its local
+// x scale, as UI elements scale evenly) grows or shrinks it and everything in it about its
+// pivot, and multiplies the scale passed on to its text.
 template <typename Visit>
 void ForEachUiElement(const GameObject& canvasObject, glm::vec2 screen, Visit&& visit);
 
@@ -50,9 +52,13 @@ void VisitUiChildren(const Transform& parent, const UiRect& parentRect, float sc
             continue;
         }
         const RectTransform* rect = child.GetComponent<RectTransform>();
-        const UiRect placed = rect != nullptr ? PlaceRect(*rect, parentRect, scale) : parentRect;
-        visit(child, placed, scale);
-        VisitUiChildren(child.transform(), placed, scale, visit);
+        const UiRect base = rect != nullptr ? PlaceRect(*rect, parentRect, scale) : parentRect;
+        const float grow = child.transform().localScale.x;
+        const glm::vec2 pivot =
+            base.min + base.size() * (rect != nullptr ? rect->pivot : glm::vec2(0.5f));
+        const UiRect placed{pivot + (base.min - pivot) * grow, pivot + (base.max - pivot) * grow};
+        visit(child, placed, scale * grow);
+        VisitUiChildren(child.transform(), placed, scale * grow, visit);
     }
 }
 

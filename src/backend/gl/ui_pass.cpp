@@ -17,8 +17,9 @@ void AddImage(const Image& image, const UiRect& rect, QuadBatch& batch) {
     if (fill <= 0.f || image.color.w <= 0.f) {
         return;
     }
-    const QuadStyle style =
-        std::strcmp(image.sprite, "vignette") == 0 ? QuadStyle::Vignette : QuadStyle::Solid;
+    const QuadStyle style = std::strcmp(image.sprite, "vignette") == 0 ? QuadStyle::Vignette
+                            : std::strcmp(image.sprite, "glow") == 0   ? QuadStyle::Glow
+                                                                       : QuadStyle::Solid;
     const glm::vec2 max{rect.min.x + rect.size().x * fill, rect.max.y};
     batch.AddRect(rect.min, max, image.color, style, {0.f, 0.f}, {fill, 1.f});
 }

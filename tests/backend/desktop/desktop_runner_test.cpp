@@ -22,6 +22,7 @@
 #include "bomb/requiremet_cell.hpp"
 #include "content/scenes.hpp"
 #include "flow/level_manager.hpp"
+#include "flow/settings.hpp"
 #include "platform/camera.hpp"
 #include "platform/mesh_renderer.hpp"
 #include "platform/text_mesh.hpp"
@@ -228,6 +229,18 @@ int Matches(const Picture& picture, const Mark& mark) {
     return found;
 }
 
+// The game's scenes without the main menu, which covers the start of the first level by design:
+// these pictures are of the run.
+std::vector<SceneEntry> ScenesWithoutMenu() {
+    static void (*const gameplay)(Engine&) = content::BuildList()[content::kGameplayScene].build;
+    std::vector<SceneEntry> scenes = content::BuildList();
+    scenes[content::kGameplayScene].build = [](Engine& engine) {
+        gameplay(engine);
+        engine.FindObjectOfType<Settings>()->_settings.shouldUseLoader = false;
+    };
+    return scenes;
+}
+
 std::string Bytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -271,7 +284,7 @@ TEST_F(DesktopRunTest, ScreenshotsShowTheTrackGatesCountdownAndRequirements) {
     MomentFinder moments;
     {
         Autoplayer player(false);
-        RunHeadless(RunOptions(60.0, "first.json"), content::BuildList(), content::kGameplayScene,
+        RunHeadless(RunOptions(60.0, "first.json"), ScenesWithoutMenu(), content::kGameplayScene,
                     &player, &moments);
     }
     ASSERT_GT(moments.midRun, kIntroTime);
@@ -285,7 +298,7 @@ TEST_F(DesktopRunTest, ScreenshotsShowTheTrackGatesCountdownAndRequirements) {
     ShotWatcher watcher({kIntroTime, moments.midRun, endTime});
     Autoplayer player(false);
     const std::optional<RunSummary> summary =
-        RunWindowed(options, content::BuildList(), content::kGameplayScene, &player, &watcher);
+        RunWindowed(options, ScenesWithoutMenu(), content::kGameplayScene, &player, &watcher);
     ASSERT_TRUE(summary.has_value());
     ASSERT_EQ(summary->exitCode, 0);
     ASSERT_EQ(watcher.seen.size(), 3u);
@@ -337,7 +350,7 @@ TEST_F(DesktopRunTest, ScreenshotsShowTheTrackGatesCountdownAndRequirements) {
     Options again = RunOptions(moments.midRun + 0.05, "again.json");
     again.screenshots = {{kIntroTime, Shot("intro2.png")}, {moments.midRun, Shot("mid2.png")}};
     Autoplayer secondPlayer(false);
-    ASSERT_TRUE(RunWindowed(again, content::BuildList(), content::kGameplayScene, &secondPlayer));
+    ASSERT_TRUE(RunWindowed(again, ScenesWithoutMenu(), content::kGameplayScene, &secondPlayer));
     EXPECT_TRUE(Bytes(Shot("intro2.png")) == Bytes(Shot("intro.png"))) << Shot("intro2.png");
     EXPECT_TRUE(Bytes(Shot("mid2.png")) == Bytes(Shot("mid.png"))) << Shot("mid2.png");
 }

@@ -1,9 +1,11 @@
 #include "backend/gl/character_pose.hpp"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 #include "platform/animator.hpp"
 
@@ -18,6 +20,8 @@ const char* Name(PoseKind kind) {
             return "run";
         case PoseKind::Victory:
             return "victory";
+        case PoseKind::Brace:
+            return "brace";
     }
     return "?";
 }
@@ -91,6 +95,69 @@ TEST(CharacterPoseTest, TheHandsHoldTheBombOverTheHead) {
     EXPECT_GT(PoseBody(PoseKind::Victory, 0.25f)[0].center.y,
               PoseBody(PoseKind::Idle, 0.25f)[0].center.y + 0.1f)
         << "a victory hop";
+}
+
+}  // namespace
+}  // namespace sw
+
+namespace sw {
+namespace {
+
+// The hand ends of the two arms.
+glm::vec3 Hand(const BodyPart& arm) {
+    return arm.center + arm.rotation * glm::vec3(0.f, -0.5f * arm.scale.y, 0.f);
+}
+
+TEST(CharacterPoseTest, EveryRunStateShowsOnTheBody) {
+    const BodyPose run = PoseBody(PoseKind::Run, 0.3f);
+    const BodyPose anxious = PoseBody(PoseKind::Run, 0.3f, {true, 0.f, false});
+    EXPECT_GT(anxious[1].center.z, run[1].center.z + 0.1f) << "an anxious runner leans in";
+    const BodyPose crazy = PoseBody(PoseKind::Run, 0.3f, {true, 1.f, false});
+    const BodyPose cheer = PoseBody(PoseKind::Run, 0.3f, {false, 1.f, true});
+    for (int arm : {4, 5}) {
+        SCOPED_TRACE(arm);
+        EXPECT_GT(glm::distance(Hand(crazy[arm]), Hand(run[arm])), 0.2f) << "the arms flail";
+        EXPECT_GT(Hand(cheer[arm]).y, Hand(run[arm]).y + 0.1f) << "fists up";
+        EXPECT_GT(std::abs(Hand(cheer[arm]).x), std::abs(Hand(run[arm]).x) + 0.1f) << "and wide";
+    }
+    const BodyPose half = PoseBody(PoseKind::Run, 0.3f, {true, 0.5f, false});
+    EXPECT_NEAR(glm::distance(Hand(half[4]), Hand(run[4])),
+                0.5f * glm::distance(Hand(crazy[4]), Hand(run[4])), 0.05f)
+        << "the layer weight blends the gesture in";
+    const BodyPose brace = PoseBody(PoseKind::Brace, 0.3f, {true, 1.f, false});
+    EXPECT_LT(brace[0].center.y, run[0].center.y - 0.08f) << "a crouch";
+    EXPECT_LT(Hand(brace[4]).y, Hand(run[4]).y) << "hands pulled in over the head";
+
+    Animator animator;
+    PoseTracker tracker;
+    animator.SetBool("isAnxious", true);
+    animator.SetLayerWeight(1, 0.7f);
+    tracker.Step(animator, true, 0.1f);
+    EXPECT_EQ(tracker.kind(), PoseKind::Run);
+    EXPECT_TRUE(tracker.mood().anxious);
+    EXPECT_FLOAT_EQ(tracker.mood().armsWeight, 0.7f);
+    EXPECT_FALSE(tracker.mood().cheering);
+    animator.SetTrigger("Brace");
+    tracker.Step(animator, true, 0.1f);
+    EXPECT_EQ(tracker.kind(), PoseKind::Brace);
+}
+
+TEST(CharacterPoseTest, TheStrideFollowsThePlaybackSpeedAndThePuddle) {
+    const auto cyclesAfterASecond = [](float speed, float multiplier) {
+        Animator animator;
+        animator.speed = speed;
+        if (multiplier > 0.f) {
+            animator.SetFloat("speedMultiplier", multiplier);
+        }
+        PoseTracker tracker;
+        for (int i = 0; i < 60; ++i) {
+            tracker.Step(animator, true, 1.f / 60.f);
+        }
+        return tracker.phase();
+    };
+    const float normal = cyclesAfterASecond(1.f, 0.f);
+    EXPECT_NEAR(cyclesAfterASecond(1.f, 0.5f), 0.5f * normal, 1e-3f);
+    EXPECT_NEAR(cyclesAfterASecond(0.3f, 0.f), 0.3f * normal, 1e-3f);
 }
 
 }  // namespace

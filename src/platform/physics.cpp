@@ -69,7 +69,7 @@ float RayBoxLocal(const glm::vec3& origin, const glm::vec3& direction, const glm
 }  // namespace
 
 Rigidbody* Collider::attachedRigidbody() const {
-    return gameObject().GetComponentInParent<Rigidbody>();
+    return body.Get();
 }
 
 void Collider::OnEnable() {
@@ -276,6 +276,10 @@ Physics::Physics() {
     bodies.reserve(64);
     touching.reserve(256);
     touchingBefore.reserve(256);
+    entries.reserve(512);
+    activeMoving.reserve(128);
+    activeStill.reserve(512);
+    foundPairs.reserve(256);
 }
 
 bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit) const {
@@ -294,8 +298,10 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastH
 }
 
 bool Physics::Overlaps(const Collider& a, const Collider& b) {
-    const Bounds ba = a.bounds();
-    const Bounds bb = b.bounds();
+    return Overlaps(a, a.bounds(), b, b.bounds());
+}
+
+bool Physics::Overlaps(const Collider& a, const Bounds& ba, const Collider& b, const Bounds& bb) {
     for (int axis = 0; axis < 3; ++axis) {
         if (std::abs(ba.center[axis] - bb.center[axis]) > ba.extents[axis] + bb.extents[axis]) {
             return false;
@@ -313,6 +319,35 @@ bool Physics::Overlaps(const Collider& a, const Collider& b) {
         p = onB;
     }
     return glm::length(b.ClosestPoint(a.ClosestPoint(p)) - a.ClosestPoint(p)) < 1e-3f;
+}
+
+void Physics::OnComponentAttached(Component& component) {
+    if (component.Is<Collider>()) {
+        auto& collider = static_cast<Collider&>(component);
+        collider.body = collider.gameObject().GetComponentInParent<Rigidbody>();
+    } else if (component.Is<Rigidbody>()) {
+        RefreshBodies(component.gameObject());
+    }
+}
+
+void Physics::OnComponentDestroyed(Component& component) {
+    if (component.Is<Rigidbody>()) {
+        RefreshBodies(component.gameObject());
+    }
+}
+
+void Physics::RefreshBodies(const GameObject& root) {
+    for (size_t i = 0; i < root.ComponentCount(); ++i) {
+        Component& component = root.ComponentAt(i);
+        if (component.Is<Collider>()) {
+            auto& collider = static_cast<Collider&>(component);
+            collider.body = root.GetComponentInParent<Rigidbody>();
+        }
+    }
+    const Transform& t = root.transform();
+    for (int i = 0; i < t.childCount(); ++i) {
+        RefreshBodies(t.GetChild(i)->gameObject());
+    }
 }
 
 void Physics::MoveBodies(float dt) {
@@ -426,25 +461,73 @@ void Physics::Send(Collider& self, Collider& other, bool enter) {
     }
 }
 
+// Sort and sweep along z, the track's long axis: only colliders whose extents meet along it
+// are tested, and two colliders without a body (which never report to each other) are never
+// paired at all. Pairs come out in the order of the collider list, as a test of every pair
+// would give them, so that enter and exit reports keep their order.
+void Physics::FindTouchingPairs() {
+    entries.clear();
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        Collider* collider = colliders[i];
+        if (collider->IsAlive()) {
+            entries.push_back({collider, collider->attachedRigidbody(), collider->bounds(),
+                               static_cast<uint32_t>(i), collider->isTrigger});
+        }
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.bounds.center.z - a.bounds.extents.z < b.bounds.center.z - b.bounds.extents.z;
+    });
+    // Dropping a collider from the sweep only once it ends well before the next one begins
+    // leaves the exact test of Overlaps to decide every case near the edge.
+    constexpr float kSweepMargin = 0.01f;
+    activeMoving.clear();
+    activeStill.clear();
+    foundPairs.clear();
+    auto sweep = [&](std::vector<uint32_t>& active, const Entry& next, bool test) {
+        const float begin = next.bounds.center.z - next.bounds.extents.z;
+        for (size_t k = 0; k < active.size();) {
+            const Entry& other = entries[active[k]];
+            if (other.bounds.center.z + other.bounds.extents.z + kSweepMargin < begin) {
+                active[k] = active.back();
+                active.pop_back();
+                continue;
+            }
+            if (test) {
+                TestCandidate(other, next);
+            }
+            ++k;
+        }
+    };
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry& next = entries[i];
+        sweep(activeMoving, next, true);
+        sweep(activeStill, next, next.body != nullptr);
+        (next.body != nullptr ? activeMoving : activeStill).push_back(static_cast<uint32_t>(i));
+    }
+    std::sort(foundPairs.begin(), foundPairs.end());
+    for (const uint64_t key : foundPairs) {
+        touching.push_back(
+            {Ref<Collider>(colliders[key >> 32]), Ref<Collider>(colliders[key & 0xffffffffu])});
+    }
+}
+
+void Physics::TestCandidate(const Entry& first, const Entry& second) {
+    if (!(first.isTrigger || second.isTrigger) || first.body == second.body) {
+        return;
+    }
+    // The collider earlier in the list goes first, as the exact test is not symmetric.
+    const bool inOrder = first.index < second.index;
+    const Entry& a = inOrder ? first : second;
+    const Entry& b = inOrder ? second : first;
+    if (Overlaps(*a.collider, a.bounds, *b.collider, b.bounds)) {
+        foundPairs.push_back((static_cast<uint64_t>(a.index) << 32) | b.index);
+    }
+}
+
 void Physics::ReportTriggers() {
     std::swap(touching, touchingBefore);
     touching.clear();
-    const size_t count = colliders.size();
-    for (size_t i = 0; i < count; ++i) {
-        for (size_t j = i + 1; j < count; ++j) {
-            Collider& a = *colliders[i];
-            Collider& b = *colliders[j];
-            if (!a.IsAlive() || !b.IsAlive() || !(a.isTrigger || b.isTrigger)) {
-                continue;
-            }
-            Rigidbody* bodyA = a.attachedRigidbody();
-            Rigidbody* bodyB = b.attachedRigidbody();
-            if ((bodyA == nullptr && bodyB == nullptr) || bodyA == bodyB || !Overlaps(a, b)) {
-                continue;
-            }
-            touching.push_back({Ref<Collider>(&a), Ref<Collider>(&b)});
-        }
-    }
+    FindTouchingPairs();
     // Reports can change the scene, so they run after the scan, each pair checked again.
     for (size_t i = 0; i < touching.size(); ++i) {
         const Pair pair = touching[i];

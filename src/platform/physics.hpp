@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/component.hpp"
+#include "platform/object.hpp"
 
 namespace sw {
 
@@ -31,11 +32,17 @@ struct RaycastHit {
 
 // A collider takes part in the physics while it is enabled on an active object. A trigger only
 // reports enter and exit; a solid collider without a body stops falling bodies.
-class Collider : public Component {
+class Collider : public ComponentKind<Collider> {
 public:
+    Collider() = default;
+    // A copy finds its own body when it is attached.
+    Collider(const Collider& other)
+        : ComponentKind(other), isTrigger(other.isTrigger), center(other.center) {}
+
     bool isTrigger = false;
     glm::vec3 center{0.f};
 
+    // The first rigid body on this object or its ancestors.
     Rigidbody* attachedRigidbody() const;
     virtual Bounds bounds() const = 0;
     // Distance along the ray to the surface, or a negative value when the ray misses.
@@ -45,6 +52,12 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    friend class Physics;
+    // Kept current by the engine as components come and go and objects change parent, so that
+    // the trigger pass never searches the hierarchy.
+    Ref<Rigidbody> body;
 };
 
 class BoxCollider final : public ComponentOf<BoxCollider, Collider> {
@@ -134,6 +147,12 @@ public:
     bool Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit) const;
     static bool Overlaps(const Collider& a, const Collider& b);
 
+    // Keep every collider's attachedRigidbody current; the engine calls them when a component
+    // is attached or destroyed and when an object changes parent.
+    static void OnComponentAttached(Component& component);
+    static void OnComponentDestroyed(Component& component);
+    static void RefreshBodies(const GameObject& root);
+
     void Step(float dt);
 
 private:
@@ -146,6 +165,19 @@ private:
         bool operator==(const Pair& other) const { return a == other.a && b == other.b; }
     };
 
+    // A collider as the trigger pass sees it in one step.
+    struct Entry {
+        Collider* collider;
+        Rigidbody* body;
+        Bounds bounds;
+        uint32_t index;  // in colliders
+        bool isTrigger;
+    };
+
+    static bool Overlaps(const Collider& a, const Bounds& boundsA, const Collider& b,
+                         const Bounds& boundsB);
+    void FindTouchingPairs();
+    void TestCandidate(const Entry& a, const Entry& b);
     void MoveBodies(float dt);
     void ResolveAgainstSolids(Rigidbody& body);
     void ResolvePointAgainstSolids(Rigidbody& body);
@@ -156,6 +188,11 @@ private:
     std::vector<Rigidbody*> bodies;
     std::vector<Pair> touching;
     std::vector<Pair> touchingBefore;
+    // Scratch of the trigger pass, kept to reuse its memory.
+    std::vector<Entry> entries;
+    std::vector<uint32_t> activeMoving;
+    std::vector<uint32_t> activeStill;
+    std::vector<uint64_t> foundPairs;
 };
 
 }  // namespace sw

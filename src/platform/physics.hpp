@@ -6,6 +6,7 @@
 
 #include "platform/component.hpp"
 #include "platform/object.hpp"
+#include "platform/transform.hpp"
 
 namespace sw {
 
@@ -49,6 +50,9 @@ public:
     virtual float Intersect(const Ray& ray) const = 0;
     // The point of this collider nearest to p (p itself when inside).
     virtual glm::vec3 ClosestPoint(const glm::vec3& p) const = 0;
+    // bounds() worked out from a world pose that the trigger pass caches: equal but for
+    // rounding, which is all a broad phase needs.
+    virtual Bounds BoundsIn(const Transform::World& world) const = 0;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -64,6 +68,7 @@ class BoxCollider final : public ComponentOf<BoxCollider, Collider> {
 public:
     glm::vec3 size{1.f};
     Bounds bounds() const override;
+    Bounds BoundsIn(const Transform::World& world) const override;
     float Intersect(const Ray& ray) const override;
     glm::vec3 ClosestPoint(const glm::vec3& p) const override;
 };
@@ -72,6 +77,7 @@ class SphereCollider final : public ComponentOf<SphereCollider, Collider> {
 public:
     float radius = 0.5f;
     Bounds bounds() const override;
+    Bounds BoundsIn(const Transform::World& world) const override;
     float Intersect(const Ray& ray) const override;
     glm::vec3 ClosestPoint(const glm::vec3& p) const override;
     glm::vec3 WorldCenter() const;
@@ -84,6 +90,7 @@ public:
     float radius = 0.5f;
     float height = 2.f;
     Bounds bounds() const override;
+    Bounds BoundsIn(const Transform::World& world) const override;
     float Intersect(const Ray& ray) const override;
     glm::vec3 ClosestPoint(const glm::vec3& p) const override;
     // The segment between the centres of the two end spheres, and their radius, in world space.
@@ -169,14 +176,15 @@ private:
     struct Entry {
         Collider* collider;
         Rigidbody* body;
-        Bounds bounds;
+        Bounds bounds;  // from the cached world pose
+        float minZ;
         uint32_t index;  // in colliders
         bool isTrigger;
     };
 
-    static bool Overlaps(const Collider& a, const Bounds& boundsA, const Collider& b,
-                         const Bounds& boundsB);
     void FindTouchingPairs();
+    void SortByMinZ(std::vector<uint32_t>& order) const;
+    void Sweep(std::vector<uint32_t>& active, const Entry& next, bool test);
     void TestCandidate(const Entry& a, const Entry& b);
     void MoveBodies(float dt);
     void ResolveAgainstSolids(Rigidbody& body);
@@ -190,6 +198,8 @@ private:
     std::vector<Pair> touchingBefore;
     // Scratch of the trigger pass, kept to reuse its memory.
     std::vector<Entry> entries;
+    std::vector<uint32_t> moving;  // entries with a body, then those without, each by min z
+    std::vector<uint32_t> still;
     std::vector<uint32_t> activeMoving;
     std::vector<uint32_t> activeStill;
     std::vector<uint64_t> foundPairs;

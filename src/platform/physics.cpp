@@ -561,7 +561,9 @@ void Physics::Sweep(std::vector<uint32_t>& active, const Entry& next, bool test)
             active.pop_back();
             continue;
         }
-        if (test) {
+        // Colliders of one body never report to each other: the many parts of a moving body
+        // cost no test among themselves.
+        if (test && other.body != next.body) {
             TestCandidate(other, next);
         }
         ++k;

@@ -140,10 +140,13 @@ void BM_PlayReloadToNextLevel(benchmark::State& state) {
             state.SkipWithError("the level was not won");
             return;
         }
-        PressNamedButton(play.engine, "continue");
-        const LevelManager* won = play.level();
+        // The button takes presses once its panel has come in.
+        while (!PressNamedButton(play.engine, "continue") && play.runTime < 600.0) {
+            play.Step(false);
+        }
+        const Ref<LevelManager> won = LevelManager::instance;
         double seconds = 0.0;
-        while (play.level() == won && play.runTime < 600.0) {
+        while (won && play.runTime < 600.0) {
             seconds = play.Step(false);
         }
         seconds += play.Step(false);
@@ -161,11 +164,10 @@ void BM_PlayWholeLevel(benchmark::State& state) {
     double wallSeconds = 0.0;
     for (auto _ : state) {
         Play play(kHardLevel, false);
-        const LevelManager* first = nullptr;
         const auto start = std::chrono::steady_clock::now();
         play.Step();
-        first = play.level();
-        while (play.level() == first && play.runTime < 600.0) {
+        const Ref<LevelManager> first = LevelManager::instance;
+        while (first && play.runTime < 600.0) {
             play.Step();
         }
         const double seconds = SecondsSince(start);

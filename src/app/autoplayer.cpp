@@ -128,6 +128,22 @@ GameObject* Autoplayer::FirstShown(const std::vector<Ref<GameObject>>& candidate
     return nullptr;
 }
 
+// What PressNamedButton does, among the candidates, without searching the scene.
+void Autoplayer::PressFirst(const std::vector<Ref<GameObject>>& candidates) {
+    for (const Ref<GameObject>& candidate : candidates) {
+        if (!candidate || !IsShown(*candidate)) {
+            continue;
+        }
+        for (size_t i = 0; i < candidate->ComponentCount(); ++i) {
+            Component& component = candidate->ComponentAt(i);
+            if (component.Is<Button>() && component.IsAlive() &&
+                static_cast<Button&>(component).Press()) {
+                return;
+            }
+        }
+    }
+}
+
 void Autoplayer::StartScene(double runTime) {
     phase = Phase::WaitToStart;
     phaseTime = runTime + kReactionSeconds;
@@ -149,7 +165,7 @@ void Autoplayer::Feed(Engine& engine, double runTime) {
         runnerSeen = runner;
         StartScene(runTime);
     }
-    if (PressPanelButton(engine, runTime) || runner == nullptr) {
+    if (PressPanelButton(runTime) || runner == nullptr) {
         return;
     }
     const float width = static_cast<float>(input.screenWidth());
@@ -176,10 +192,8 @@ void Autoplayer::Feed(Engine& engine, double runTime) {
     }
 }
 
-bool Autoplayer::PressPanelButton(Engine& engine, double runTime) {
-    const std::pair<const char*, const std::vector<Ref<GameObject>>*> wanted[] = {
-        {"continue", &continueButtons}, {"retry", &retryButtons}};
-    for (const auto& [name, candidates] : wanted) {
+bool Autoplayer::PressPanelButton(double runTime) {
+    for (const std::vector<Ref<GameObject>>* candidates : {&continueButtons, &retryButtons}) {
         GameObject* button = FirstShown(*candidates);
         if (button == nullptr || button->GetComponent<Button>() == nullptr) {
             continue;
@@ -188,7 +202,7 @@ bool Autoplayer::PressPanelButton(Engine& engine, double runTime) {
             buttonSeenAt = runTime;
         }
         if (runTime - buttonSeenAt >= kReactionSeconds) {
-            PressNamedButton(engine, name);
+            PressFirst(*candidates);
             buttonSeenAt = -1.0;
         }
         return true;

@@ -40,8 +40,9 @@ private:
     // a frame searches no names or types.
     void LookAround(Engine& engine);
     GameObject* FirstShown(const std::vector<Ref<GameObject>>& candidates) const;
+    static void PressFirst(const std::vector<Ref<GameObject>>& candidates);
     void StartScene(double runTime);
-    bool PressPanelButton(Engine& engine, double runTime);
+    bool PressPanelButton(double runTime);
     void Steer(Engine& engine, const GameObject& runner);
     float ChooseTargetX(const glm::vec3& runner);
     void TapWires(Engine& engine, double runTime);

@@ -20,6 +20,7 @@ Engine::Engine(uint64_t seed, PrefsStorage& prefsStorage)
     frameObjects.reserve(1024);
     startQueue.reserve(256);
     startPass.reserve(256);
+    startKeys.reserve(256);
     destroyQueue.reserve(128);
     componentDestroyQueue.reserve(32);
     audio.log = &log;
@@ -407,13 +408,17 @@ void Engine::RunStarts() {
     // before the first update. Within a pass, by start order, then by the order of waking.
     while (!startQueue.empty()) {
         startPass.swap(startQueue);
-        std::stable_sort(startPass.begin(), startPass.end(), [](const auto& a, const auto& b) {
-            const Component* ca = a.Get();
-            const Component* cb = b.Get();
-            return (ca ? ca->StartOrder() : 0) < (cb ? cb->StartOrder() : 0);
-        });
-        for (const Ref<Component>& queued : startPass) {
-            Component* component = queued.Get();
+        // Sorted on (order, place in the pass), which is stable and, unlike std::stable_sort,
+        // takes no buffer from the heap.
+        startKeys.clear();
+        for (size_t i = 0; i < startPass.size(); ++i) {
+            const Component* component = startPass[i].Get();
+            startKeys.emplace_back(component ? component->StartOrder() : 0,
+                                   static_cast<uint32_t>(i));
+        }
+        std::sort(startKeys.begin(), startKeys.end());
+        for (const auto& [order, index] : startKeys) {
+            Component* component = startPass[index].Get();
             if (component == nullptr || component->started) {
                 continue;
             }

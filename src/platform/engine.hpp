@@ -171,6 +171,7 @@ private:
     uint64_t nextCreationOrder = 0;
     std::vector<Ref<Component>> startQueue;
     std::vector<Ref<Component>> startPass;
+    std::vector<std::pair<int, uint32_t>> startKeys;
     std::vector<Ref<GameObject>> batchObjects;
     // Raw pointers: the objects already read as destroyed, but their memory stays until the
     // end of the frame, when these lists are emptied.

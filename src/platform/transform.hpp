@@ -8,6 +8,7 @@
 #include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/block_pool.hpp"
 #include "platform/component.hpp"
 
 namespace sw {
@@ -76,7 +77,9 @@ public:
 private:
     friend class Engine;
     Transform* parentTransform = nullptr;
-    std::vector<Transform*> children;
+    // From the block pool: re-parenting in a frame (a flame moving along a fuse, pliers flying
+    // to a wire) gives a parent its first child without a heap allocation.
+    std::vector<Transform*, PoolAllocator<Transform*>> children;
     mutable World world;
     mutable uint32_t worldEpoch = 0;
 };

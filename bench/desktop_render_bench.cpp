@@ -1,6 +1,8 @@
 // The cost of drawing one mid-run frame at the default window size, with Mesa's software
 // renderer: run it under a display, e.g. `xvfb-run -a -s "-screen 0 1280x1024x24"
 // build/release/snipwire_bench --benchmark_filter=Draw`.
+#include <chrono>
+#include <memory>
 #include <string>
 
 #include <GLES3/gl3.h>
@@ -11,6 +13,7 @@
 #include "backend/gl/renderer.hpp"
 #include "content/scenes.hpp"
 #include "platform/prefs.hpp"
+#include "play.hpp"
 
 namespace sw {
 namespace {
@@ -53,6 +56,47 @@ BENCHMARK(BM_DrawMidRunFrame)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
+
+// What the window's loop spends of a mid-run frame at a hard level on the main thread: the
+// game's update and the draw calls handed to GL. The picture itself is finished (glFinish)
+// outside the timing, as a GPU would rasterise it alongside.
+void BM_WindowUpdateAndSubmitMidRun(benchmark::State& state) {
+    Window window;
+    std::string error;
+    if (!window.Open(Window::kDefaultWidth, Window::kDefaultHeight, error)) {
+        state.SkipWithError(("no display: " + error).c_str());
+        return;
+    }
+    Renderer renderer;
+    if (!renderer.Init(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const glm::ivec2 size = window.framebufferSize();
+    std::unique_ptr<bench::Play> play;
+    int frames = 0;
+    bench::Percentiles percentiles;
+    for (auto _ : state) {
+        while (!play || frames >= 180 || !play->InState(LevelManager::LevelState::Playing)) {
+            play.reset();
+            play = std::make_unique<bench::Play>(10, false);
+            play->PlayUntil([&] { return play->InState(LevelManager::LevelState::Playing); });
+            const double from = play->runTime + kMidRun;
+            play->PlayUntil([&] { return play->runTime >= from; });
+            frames = 0;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        play->Step();
+        renderer.Draw(play->engine, size);
+        const double seconds = bench::SecondsSince(start);
+        glFinish();
+        ++frames;
+        percentiles.Add(seconds);
+        state.SetIterationTime(seconds);
+    }
+    percentiles.Report(state, {50, 95, 99});
+}
+BENCHMARK(BM_WindowUpdateAndSubmitMidRun)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 }  // namespace
 }  // namespace sw

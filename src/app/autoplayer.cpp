@@ -46,11 +46,6 @@ WireType NearestWireType(const glm::vec4& color) {
     return best;
 }
 
-struct SeenGate {
-    float x;
-    WireType type;
-};
-
 WireType SeenGateType(const Gate& gate) {
     if (gate.blackGateObject && gate.blackGateObject->activeInHierarchy()) {
         return WireType::black;
@@ -70,7 +65,84 @@ WireType SeenWireType(const Wire& wire) {
                                : wire.type;
 }
 
+// What a scene search would find: live scene objects that are active.
+bool IsShown(const GameObject& object) {
+    return object.IsAlive() && !object.isTemplate() && object.activeInHierarchy();
+}
+
 }  // namespace
+
+Autoplayer::Autoplayer(bool playToLose) : playToLose(playToLose) {
+    row.reserve(8);
+    ahead.reserve(64);
+}
+
+void Autoplayer::LookAround(Engine& engine) {
+    const size_t count = engine.ObjectCount();
+    const GameObject* last = count > 0 ? &engine.ObjectAt(count - 1) : nullptr;
+    // New objects go to the end of the engine's list, so an unchanged count and last object
+    // mean nothing came or went.
+    if (count == objectsSeen && lastObjectSeen.Get() == last) {
+        return;
+    }
+    objectsSeen = count;
+    lastObjectSeen = const_cast<GameObject*>(last);
+    for (auto* list : {&runners, &continueButtons, &retryButtons}) {
+        list->clear();
+    }
+    landmarks.clear();
+    gates.clear();
+    wires.clear();
+    for (size_t i = 0; i < count; ++i) {
+        auto& object = const_cast<GameObject&>(engine.ObjectAt(i));
+        if (!object.IsAlive() || object.isTemplate()) {
+            continue;
+        }
+        if (object.name == "Player") {
+            runners.emplace_back(&object);
+        } else if (object.name == "continue") {
+            continueButtons.emplace_back(&object);
+        } else if (object.name == "retry") {
+            retryButtons.emplace_back(&object);
+        }
+        if (object.name == "Torch" || object.CompareTag("Collectible")) {
+            landmarks.push_back({Ref<GameObject>(&object), object.name == "Torch"});
+        }
+        for (size_t c = 0; c < object.ComponentCount(); ++c) {
+            Component& component = object.ComponentAt(c);
+            if (component.Is<Gate>()) {
+                gates.emplace_back(static_cast<Gate*>(&component));
+            } else if (component.Is<Wire>()) {
+                wires.emplace_back(static_cast<Wire*>(&component));
+            }
+        }
+    }
+}
+
+GameObject* Autoplayer::FirstShown(const std::vector<Ref<GameObject>>& candidates) const {
+    for (const Ref<GameObject>& candidate : candidates) {
+        if (candidate && IsShown(*candidate)) {
+            return candidate.Get();
+        }
+    }
+    return nullptr;
+}
+
+// What PressNamedButton does, among the candidates, without searching the scene.
+void Autoplayer::PressFirst(const std::vector<Ref<GameObject>>& candidates) {
+    for (const Ref<GameObject>& candidate : candidates) {
+        if (!candidate || !IsShown(*candidate)) {
+            continue;
+        }
+        for (size_t i = 0; i < candidate->ComponentCount(); ++i) {
+            Component& component = candidate->ComponentAt(i);
+            if (component.Is<Button>() && component.IsAlive() &&
+                static_cast<Button&>(component).Press()) {
+                return;
+            }
+        }
+    }
+}
 
 void Autoplayer::StartScene(double runTime) {
     phase = Phase::WaitToStart;
@@ -87,12 +159,13 @@ void Autoplayer::Feed(Engine& engine, double runTime) {
         input.PointerUp(pointer);
         releaseNextFrame = false;
     }
-    GameObject* runner = engine.Find("Player");
+    LookAround(engine);
+    GameObject* runner = FirstShown(runners);
     if (runner != runnerSeen.Get()) {
         runnerSeen = runner;
         StartScene(runTime);
     }
-    if (PressPanelButton(engine, runTime) || runner == nullptr) {
+    if (PressPanelButton(runTime) || runner == nullptr) {
         return;
     }
     const float width = static_cast<float>(input.screenWidth());
@@ -119,10 +192,9 @@ void Autoplayer::Feed(Engine& engine, double runTime) {
     }
 }
 
-bool Autoplayer::PressPanelButton(Engine& engine, double runTime) {
-    const char* wanted[] = {"continue", "retry"};
-    for (const char* name : wanted) {
-        GameObject* button = engine.Find(name);
+bool Autoplayer::PressPanelButton(double runTime) {
+    for (const std::vector<Ref<GameObject>>* candidates : {&continueButtons, &retryButtons}) {
+        GameObject* button = FirstShown(*candidates);
         if (button == nullptr || button->GetComponent<Button>() == nullptr) {
             continue;
         }
@@ -130,7 +202,7 @@ bool Autoplayer::PressPanelButton(Engine& engine, double runTime) {
             buttonSeenAt = runTime;
         }
         if (runTime - buttonSeenAt >= kReactionSeconds) {
-            PressNamedButton(engine, name);
+            PressFirst(*candidates);
             buttonSeenAt = -1.0;
         }
         return true;
@@ -138,11 +210,13 @@ bool Autoplayer::PressPanelButton(Engine& engine, double runTime) {
     return false;
 }
 
-void Autoplayer::CountBombWires(Engine& engine) {
+void Autoplayer::CountBombWires() {
     std::fill(std::begin(neededByColor), std::end(neededByColor), 0);
-    std::vector<Wire*> wires;
-    engine.FindObjectsOfType(wires);
-    for (const Wire* wire : wires) {
+    for (const Ref<Wire>& handle : wires) {
+        const Wire* wire = handle.Get();
+        if (wire == nullptr || !IsShown(wire->gameObject())) {
+            continue;
+        }
         // Cut wires hang loose: only the ones still taut on the bomb count.
         const WireType seen = SeenWireType(*wire);
         if (wire->gameObject().layer == 3 && seen != WireType::black) {
@@ -155,44 +229,44 @@ bool Autoplayer::NeedsColor(WireType type) const {
     return type != WireType::black && neededByColor[static_cast<int>(type)] > 0;
 }
 
-float Autoplayer::ChooseTargetX(Engine& engine, const glm::vec3& runner) {
-    std::vector<Gate*> gates;
-    engine.FindObjectsOfType(gates);
+float Autoplayer::ChooseTargetX(const glm::vec3& runner) {
     float rowZ = std::numeric_limits<float>::max();
-    for (const Gate* gate : gates) {
+    for (const Ref<Gate>& gate : gates) {
+        if (!gate || !IsShown(gate->gameObject())) {
+            continue;
+        }
         const float z = gate->transform().position().z;
         if (z > runner.z + 0.2f) {
             rowZ = std::min(rowZ, z);
         }
     }
-    std::vector<SeenGate> row;
-    for (const Gate* gate : gates) {
-        if (std::abs(gate->transform().position().z - rowZ) < 0.5f) {
-            row.push_back({gate->transform().position().x, SeenGateType(*gate)});
+    row.clear();
+    for (const Ref<Gate>& gate : gates) {
+        if (!gate || !IsShown(gate->gameObject())) {
+            continue;
+        }
+        const glm::vec3 at = gate->transform().position();
+        if (std::abs(at.z - rowZ) < 0.5f) {
+            row.push_back({at.x, SeenGateType(*gate)});
         }
     }
     // What else lies ahead: torches to keep clear of, and pickups, good or bad.
-    struct Seen {
-        float x;
-        float score;
-    };
-    std::vector<Seen> ahead;
+    ahead.clear();
     const bool rowNear = rowZ - runner.z < kPickupLookAhead;
     const glm::vec4 good = Settings::s->positiveColor;
-    for (size_t i = 0; i < engine.ObjectCount(); ++i) {
-        const GameObject& object = engine.ObjectAt(i);
-        if (!object.IsAlive() || object.isTemplate() || !object.activeInHierarchy()) {
+    for (const Landmark& landmark : landmarks) {
+        if (!landmark.object || !IsShown(*landmark.object)) {
             continue;
         }
+        const GameObject& object = *landmark.object;
         const glm::vec3 at = object.transform().position();
         const float distance = at.z - runner.z;
         if (distance < -0.5f || distance > kPickupLookAhead) {
             continue;
         }
-        if (object.name == "Torch") {
+        if (landmark.torch) {
             ahead.push_back({at.x, -60.f});
-        } else if (!playToLose && !rowNear && object.CompareTag("Collectible") &&
-                   object.transform().lossyScale().x > 0.05f) {
+        } else if (!playToLose && !rowNear && object.transform().lossyScale().x > 0.05f) {
             if (const MeshRenderer* model = object.GetComponentInChildren<MeshRenderer>()) {
                 const bool positive = ColorDistance(model->materials.front().color, good) < 0.3f;
                 ahead.push_back({at.x, positive ? 4.f : -4.f});
@@ -216,7 +290,7 @@ float Autoplayer::ChooseTargetX(Engine& engine, const glm::vec3& runner) {
                 score += playToLose ? -50.f : -5.f;
             }
         }
-        for (const Seen& thing : ahead) {
+        for (const Sight& thing : ahead) {
             const float reach =
                 thing.score < -10.f ? 0.3f + kRunnerRadius + 0.3f : 0.45f + kRunnerRadius;
             if (std::abs(x - thing.x) < reach) {
@@ -243,8 +317,8 @@ void Autoplayer::Steer(Engine& engine, const GameObject& runner) {
         holding = false;
         return;
     }
-    CountBombWires(engine);
-    const float targetX = ChooseTargetX(engine, at);
+    CountBombWires();
+    const float targetX = ChooseTargetX(at);
     const float width = static_cast<float>(input.screenWidth());
     if (!holding) {
         pointer = {width * 0.5f, pointer.y};
@@ -274,11 +348,11 @@ void Autoplayer::TapWires(Engine& engine, double runTime) {
     if (camera == nullptr) {
         return;
     }
-    CountBombWires(engine);
-    std::vector<Wire*> wires;
-    engine.FindObjectsOfType(wires);
-    for (const Wire* wire : wires) {
-        if (wire->gameObject().layer != 3 || !NeedsColor(SeenWireType(*wire))) {
+    CountBombWires();
+    for (const Ref<Wire>& handle : wires) {
+        const Wire* wire = handle.Get();
+        if (wire == nullptr || !IsShown(wire->gameObject()) || wire->gameObject().layer != 3 ||
+            !NeedsColor(SeenWireType(*wire))) {
             continue;
         }
         const glm::vec3 screen = camera->WorldToScreenPoint(wire->transform().position());

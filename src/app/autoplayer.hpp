@@ -9,6 +9,9 @@
 
 namespace sw {
 
+class Gate;
+class Wire;
+
 // A built-in player for headless runs that plays like a good human: it taps to start, steers
 // through a gate of a colour the bomb still needs and away from black and useless ones, takes
 // good pickups on its way, taps the remaining wires at the level end and presses continue or
@@ -17,20 +20,34 @@ namespace sw {
 // bomb needs and taps no wire.
 class Autoplayer final : public InputDriver {
 public:
-    explicit Autoplayer(bool playToLose) : playToLose(playToLose) {}
+    explicit Autoplayer(bool playToLose);
 
     void Feed(Engine& engine, double runTime) override;
 
 private:
     enum class Phase { WaitToStart, Running, AtLevelEnd };
+    struct SeenGate {
+        float x;
+        WireType type;
+    };
+    // Something ahead to steer for or away from.
+    struct Sight {
+        float x;
+        float score;
+    };
 
+    // The scene's objects of interest, gathered again only when objects came or went, so that
+    // a frame searches no names or types.
+    void LookAround(Engine& engine);
+    GameObject* FirstShown(const std::vector<Ref<GameObject>>& candidates) const;
+    static void PressFirst(const std::vector<Ref<GameObject>>& candidates);
     void StartScene(double runTime);
-    bool PressPanelButton(Engine& engine, double runTime);
+    bool PressPanelButton(double runTime);
     void Steer(Engine& engine, const GameObject& runner);
-    float ChooseTargetX(Engine& engine, const glm::vec3& runner);
+    float ChooseTargetX(const glm::vec3& runner);
     void TapWires(Engine& engine, double runTime);
     bool NeedsColor(WireType type) const;
-    void CountBombWires(Engine& engine);
+    void CountBombWires();
 
     bool playToLose;
     Phase phase = Phase::WaitToStart;
@@ -43,6 +60,21 @@ private:
     float lastRunnerZ = 0.f;
     int stillFrames = 0;
     int neededByColor[5] = {};
+
+    size_t objectsSeen = 0;
+    Ref<GameObject> lastObjectSeen;
+    std::vector<Ref<GameObject>> runners;
+    std::vector<Ref<GameObject>> continueButtons;
+    std::vector<Ref<GameObject>> retryButtons;
+    struct Landmark {
+        Ref<GameObject> object;
+        bool torch;  // or else a pickup
+    };
+    std::vector<Landmark> landmarks;
+    std::vector<Ref<Gate>> gates;
+    std::vector<Ref<Wire>> wires;
+    std::vector<SeenGate> row;
+    std::vector<Sight> ahead;
 };
 
 }  // namespace sw

@@ -6,6 +6,7 @@
 #include "bomb/bomb_light.hpp"
 #include "bomb/wire.hpp"
 #include "flow/level_manager.hpp"
+#include "platform/assert.hpp"
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
 #include "ui/sound_manager.hpp"
@@ -165,11 +166,21 @@ void Diffuser::AddMistake() {
 void Diffuser::UpdateUI() {
     LevelManager& level = LevelManager::Instance();
     level.UpdateUIEvent.Raise();
-    EventLog::Fields list = EventLog::Fields::array();
-    for (const ColorRequirement& r : level.requirements) {
-        list.push_back({WireTypeName(r.type), r.requiredAmount});
+    // Written without building JSON, so that a cut allocates nothing; the list holds at most
+    // one entry per colour.
+    constexpr size_t kMaxEntries = 5;
+    SW_ASSERT(level.requirements.size() <= kMaxEntries);
+    EventLog::Value pairs[kMaxEntries][2];
+    EventLog::Value entries[kMaxEntries];
+    const size_t count = std::min(level.requirements.size(), kMaxEntries);
+    for (size_t i = 0; i < count; ++i) {
+        const ColorRequirement& r = level.requirements[i];
+        pairs[i][0] = WireTypeName(r.type);
+        pairs[i][1] = r.requiredAmount;
+        entries[i] = std::span<const EventLog::Value>(pairs[i]);
     }
-    engine().log.Record("requirements", {{"list", list}});
+    engine().log.Record("requirements",
+                        {{"list", std::span<const EventLog::Value>(entries, count)}});
 }
 
 void Diffuser::UpdateBombLights() {

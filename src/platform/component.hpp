@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/object.hpp"
 
@@ -13,6 +15,20 @@ class Engine;
 class GameObject;
 class Routine;
 class Transform;
+
+// The identity of a component class: lookups compare these instead of searching with RTTI.
+using ComponentTypeId = const void*;
+namespace detail {
+template <typename T>
+inline constexpr char kComponentTypeTag = 0;
+}  // namespace detail
+template <typename T>
+constexpr ComponentTypeId TypeIdOf() {
+    return &detail::kComponentTypeTag<T>;
+}
+
+// The per-frame hooks, as bits: the engine calls a hook only on classes that override it.
+enum FrameHook : uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
 
 // Behaviour attached to a game object. The engine calls the hooks below; a component overrides
 // the ones it needs. Copying (for template clones) goes through Clone(), which ComponentOf writes.
@@ -66,6 +82,19 @@ public:
     T* GetComponent() const;
 
     virtual std::unique_ptr<Component> Clone() const = 0;
+    // Which of the per-frame hooks this class overrides (FrameHook bits).
+    virtual uint8_t FrameHooks() const { return 0; }
+
+    // Whether this component is of the class with that id or of a class derived from it. Every
+    // class that lookups name declares itself through ComponentKind (ComponentOf does it).
+    using ComponentType = Component;
+    virtual bool IsComponentType(ComponentTypeId id) const { return id == TypeIdOf<Component>(); }
+    template <typename T>
+    bool Is() const {
+        static_assert(std::is_same_v<typename T::ComponentType, T>,
+                      "a component class that is looked up must derive from ComponentKind<itself>");
+        return IsComponentType(TypeIdOf<T>());
+    }
 
     // Among the components that start in the same pass, lower orders start first; a component
     // that looks at its children's choices when it starts gives itself a higher order.
@@ -83,14 +112,34 @@ private:
     bool queuedForStart = false;
 };
 
+// Gives a component class its type id; abstract bases that lookups name derive from it directly.
+template <typename Self, typename Base = Component>
+class ComponentKind : public Base {
+public:
+    using Base::Base;
+    using ComponentType = Self;
+    bool IsComponentType(ComponentTypeId id) const override {
+        return id == TypeIdOf<Self>() || Base::IsComponentType(id);
+    }
+};
+
 // Writes Clone() for a component class: a member-wise copy, with Ref fields that point into the
 // cloned tree re-pointed at the clone by the engine.
 template <typename Derived, typename Base = Component>
-class ComponentOf : public Base {
+class ComponentOf : public ComponentKind<Derived, Base> {
 public:
-    using Base::Base;
+    using ComponentKind<Derived, Base>::ComponentKind;
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+    uint8_t FrameHooks() const override {
+        // A hook that no class down to Derived overrides is still Component's own.
+        using Hook = void (Component::*)();
+        constexpr uint8_t hooks =
+            (std::is_same_v<decltype(&Derived::FixedUpdate), Hook> ? 0 : kFixedUpdateHook) |
+            (std::is_same_v<decltype(&Derived::Update), Hook> ? 0 : kUpdateHook) |
+            (std::is_same_v<decltype(&Derived::LateUpdate), Hook> ? 0 : kLateUpdateHook);
+        return hooks;
     }
 };
 

@@ -17,8 +17,10 @@ Engine::Engine(uint64_t seed, PrefsStorage& prefsStorage)
     SW_ASSERT(currentEngine == nullptr);
     currentEngine = this;
     objects.reserve(1024);
+    frameObjects.reserve(1024);
     startQueue.reserve(256);
     startPass.reserve(256);
+    startKeys.reserve(256);
     destroyQueue.reserve(128);
     componentDestroyQueue.reserve(32);
     prefs.Load();
@@ -28,6 +30,7 @@ Engine::~Engine() {
     // Hooks of a dying engine would reach for services that are going away: just free.
     scheduler.StopAll();
     tweens.KillAll(false);
+    frameObjects.clear();
     objects.clear();
     currentEngine = nullptr;
 }
@@ -75,12 +78,17 @@ GameObject& Engine::NewObject(std::string_view name, Transform* parent, bool asT
     GameObject& object = *owned;
     object.name = name;
     object.templateObject = asTemplate || (parent != nullptr && parent->gameObject().isTemplate());
-    objects.push_back(std::move(owned));
+    AddObject(std::move(owned));
     object.Attach(std::make_unique<Transform>());
     if (parent != nullptr) {
         object.transform().SetParent(parent, false);
     }
     return object;
+}
+
+void Engine::AddObject(std::unique_ptr<GameObject> object) {
+    object->creationOrder = nextCreationOrder++;
+    objects.push_back(std::move(object));
 }
 
 GameObject& Engine::CreateGameObject(std::string_view name, Transform* parent) {
@@ -92,6 +100,7 @@ GameObject& Engine::CreateTemplate(std::string_view name, Transform* parent) {
 }
 
 void Engine::OnComponentAttached(Component& component) {
+    Physics::OnComponentAttached(component);
     GameObject& object = component.gameObject();
     if (batchDepth > 0) {
         if (batchObjects.empty() || batchObjects.back().Get() != &object) {
@@ -207,7 +216,7 @@ GameObject& Engine::Instantiate(const GameObject& original, Transform* parent) {
         copy.tag = source->tag;
         copy.layer = source->layer;
         copy.active = source->active;
-        objects.push_back(std::move(owned));
+        AddObject(std::move(owned));
         context.mapping.emplace_back(source, &copy);
         for (const auto& component : source->components) {
             if (!component->IsAlive()) {
@@ -264,6 +273,7 @@ void Engine::Destroy(Component& component) {
         return;
     }
     component.MarkDestroyed();
+    Physics::OnComponentDestroyed(component);
     componentDestroyQueue.push_back(&component);
     if (FinishesNow()) {
         FinishDestroys();
@@ -331,6 +341,7 @@ void Engine::FinishDestroys() {
             destroyQueue.clear();
         }
     }
+    std::erase_if(frameObjects, [](const GameObject* object) { return object->pendingRelease; });
     std::erase_if(objects, [](const auto& object) { return object->pendingRelease; });
 }
 
@@ -396,19 +407,24 @@ void Engine::RunStarts() {
     // before the first update. Within a pass, by start order, then by the order of waking.
     while (!startQueue.empty()) {
         startPass.swap(startQueue);
-        std::stable_sort(startPass.begin(), startPass.end(), [](const auto& a, const auto& b) {
-            const Component* ca = a.Get();
-            const Component* cb = b.Get();
-            return (ca ? ca->StartOrder() : 0) < (cb ? cb->StartOrder() : 0);
-        });
-        for (const Ref<Component>& queued : startPass) {
-            Component* component = queued.Get();
+        // Sorted on (order, place in the pass), which is stable and, unlike std::stable_sort,
+        // takes no buffer from the heap.
+        startKeys.clear();
+        for (size_t i = 0; i < startPass.size(); ++i) {
+            const Component* component = startPass[i].Get();
+            startKeys.emplace_back(component ? component->StartOrder() : 0,
+                                   static_cast<uint32_t>(i));
+        }
+        std::sort(startKeys.begin(), startKeys.end());
+        for (const auto& [order, index] : startKeys) {
+            Component* component = startPass[index].Get();
             if (component == nullptr || component->started) {
                 continue;
             }
             component->queuedForStart = false;
             if (component->isActiveAndEnabled()) {
                 component->started = true;
+                NoteStarted(*component);
                 component->Start();
             }
         }
@@ -416,12 +432,29 @@ void Engine::RunStarts() {
     }
 }
 
+// Components are only called once started, and starts run before the frame's hooks, so the
+// list never grows while a hook pass walks it.
+void Engine::NoteStarted(Component& component) {
+    GameObject& object = component.gameObject();
+    object.frameHooks |= component.FrameHooks();
+    if (object.frameHooks == 0 || object.inFrameList) {
+        return;
+    }
+    object.inFrameList = true;
+    const auto at = std::upper_bound(frameObjects.begin(), frameObjects.end(), &object,
+                                     [](const GameObject* a, const GameObject* b) {
+                                         return a->creationOrder < b->creationOrder;
+                                     });
+    frameObjects.insert(at, &object);
+}
+
 template <typename Hook>
-void Engine::ForEachRunning(Hook hook) {
-    const size_t objectCount = objects.size();
+void Engine::ForEachRunning(uint8_t hookBit, Hook hook) {
+    const size_t objectCount = frameObjects.size();
     for (size_t i = 0; i < objectCount; ++i) {
-        GameObject& object = *objects[i];
-        if (!object.IsAlive() || object.isTemplate() || !object.activeInHierarchy()) {
+        GameObject& object = *frameObjects[i];
+        if ((object.frameHooks & hookBit) == 0 || !object.IsAlive() || object.isTemplate() ||
+            !object.activeInHierarchy()) {
             continue;
         }
         const size_t componentCount = object.components.size();
@@ -442,7 +475,7 @@ void Engine::RunFixedSteps() {
     // The tolerance keeps a 60 fps frame and a 1/60 s step in lock step despite rounding.
     while (time.fixedDeltaTime > 0.f && fixedAccumulator + 1e-7 >= time.fixedDeltaTime) {
         fixedAccumulator -= time.fixedDeltaTime;
-        ForEachRunning([](Component& c) { c.FixedUpdate(); });
+        ForEachRunning(kFixedUpdateHook, [](Component& c) { c.FixedUpdate(); });
         physics.Step(time.fixedDeltaTime);
     }
     time.inFixedStep = false;
@@ -463,10 +496,10 @@ void Engine::Frame(double rawDeltaSeconds) {
 
     RunStarts();
     RunFixedSteps();
-    ForEachRunning([](Component& c) { c.Update(); });
+    ForEachRunning(kUpdateHook, [](Component& c) { c.Update(); });
     scheduler.Run(time.time, time.frameCount);
     tweens.Update(time.deltaTime);
-    ForEachRunning([](Component& c) { c.LateUpdate(); });
+    ForEachRunning(kLateUpdateHook, [](Component& c) { c.LateUpdate(); });
     FinishDestroys();
     if (pendingScene >= 0) {
         SwitchScene();

@@ -156,8 +156,10 @@ private:
     void DisableComponent(Component& component);
     void RunStarts();
     void RunFixedSteps();
+    void AddObject(std::unique_ptr<GameObject> object);
+    void NoteStarted(Component& component);
     template <typename Hook>
-    void ForEachRunning(Hook hook);
+    void ForEachRunning(uint8_t hookBit, Hook hook);
     bool FinishesNow() const { return !inFrame && hookDepth == 0; }
     void FinishPending();
     void FinishDestroys();
@@ -166,8 +168,12 @@ private:
     void SwitchScene();
 
     std::vector<std::unique_ptr<GameObject>> objects;
+    // The objects with a started component that has a per-frame hook, in the order of objects.
+    std::vector<GameObject*> frameObjects;
+    uint64_t nextCreationOrder = 0;
     std::vector<Ref<Component>> startQueue;
     std::vector<Ref<Component>> startPass;
+    std::vector<std::pair<int, uint32_t>> startKeys;
     std::vector<Ref<GameObject>> batchObjects;
     // Raw pointers: the objects already read as destroyed, but their memory stays until the
     // end of the frame, when these lists are emptied.

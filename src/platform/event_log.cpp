@@ -1,5 +1,7 @@
 #include "platform/event_log.hpp"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -14,6 +16,136 @@ double RoundedTime(double t) {
 
 }  // namespace
 
+void EventLog::Record(std::string_view type, std::initializer_list<Field> fields) {
+    line.clear();
+    if (Format(type, fields)) {
+        Keep(line);
+        return;
+    }
+    Fields record = Fields::object();
+    for (const Field& field : fields) {
+        record[std::string(field.key)] = ToJson(field.value);
+    }
+    Record(type, record);
+}
+
+EventLog::Fields EventLog::ToJson(const Value& value) {
+    switch (value.kind) {
+        case Value::Kind::Null:
+            return nullptr;
+        case Value::Kind::Integer:
+            return value.integer;
+        case Value::Kind::Unsigned:
+            return value.unsignedInteger;
+        case Value::Kind::Real:
+            return value.real;
+        case Value::Kind::Boolean:
+            return value.boolean;
+        case Value::Kind::Text:
+            return value.text;
+        case Value::Kind::Array: {
+            Fields array = Fields::array();
+            for (const Value& item : value.array) {
+                array.push_back(ToJson(item));
+            }
+            return array;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+bool PlainText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
+    });
+}
+
+}  // namespace
+
+bool EventLog::Format(std::string_view type, std::initializer_list<Field> fields) {
+    line += "{\"t\":";
+    FormatValue(RoundedTime(clockTime));
+    line += ",\"frame\":";
+    FormatValue(static_cast<long long>(clockFrame));
+    line += ",\"type\":";
+    if (!FormatValue(type)) {
+        return false;
+    }
+    for (auto field = fields.begin(); field != fields.end(); ++field) {
+        const bool repeated =
+            field->key == "t" || field->key == "frame" || field->key == "type" ||
+            std::any_of(fields.begin(), field, [&](const Field& f) { return f.key == field->key; });
+        if (repeated || !PlainText(field->key)) {
+            return false;
+        }
+        line += ",\"";
+        line += field->key;
+        line += "\":";
+        if (!FormatValue(field->value)) {
+            return false;
+        }
+    }
+    line += '}';
+    return true;
+}
+
+bool EventLog::FormatValue(const Value& value) {
+    char buffer[64];
+    switch (value.kind) {
+        case Value::Kind::Null:
+            line += "null";
+            return true;
+        case Value::Kind::Integer:
+            line.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value.integer).ptr);
+            return true;
+        case Value::Kind::Unsigned:
+            line.append(buffer,
+                        std::to_chars(buffer, buffer + sizeof buffer, value.unsignedInteger).ptr);
+            return true;
+        case Value::Kind::Real:
+            if (!std::isfinite(value.real)) {
+                return false;
+            }
+            // The JSON library's own shortest round-trip form, so both paths agree to the byte.
+            line.append(buffer,
+                        nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, value.real));
+            return true;
+        case Value::Kind::Boolean:
+            line += value.boolean ? "true" : "false";
+            return true;
+        case Value::Kind::Text:
+            if (!PlainText(value.text)) {
+                return false;
+            }
+            line += '"';
+            line += value.text;
+            line += '"';
+            return true;
+        case Value::Kind::Array:
+            line += '[';
+            for (size_t i = 0; i < value.array.size(); ++i) {
+                if (i > 0) {
+                    line += ',';
+                }
+                if (!FormatValue(value.array[i])) {
+                    return false;
+                }
+            }
+            line += ']';
+            return true;
+    }
+    return false;
+}
+
+void EventLog::Keep(std::string_view text) {
+    if (keepLines) {
+        lines.emplace_back(text);
+    }
+}
+
 void EventLog::Record(std::string_view type, const Fields& fields) {
     Fields record = Fields::object();
     record["t"] = RoundedTime(clockTime);
@@ -24,7 +156,7 @@ void EventLog::Record(std::string_view type, const Fields& fields) {
             record[key] = value;
         }
     }
-    lines.push_back(record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    Keep(record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 void EventLog::Log(std::string_view text) {

@@ -1,5 +1,6 @@
 #include "platform/game_object.hpp"
 
+#include "platform/assert.hpp"
 #include "platform/engine.hpp"
 
 namespace sw {
@@ -41,7 +42,9 @@ void GameObject::OnActivityChanged(bool wasActiveInHierarchy) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->owner = this;
     if (transformComponent == nullptr) {
-        transformComponent = dynamic_cast<Transform*>(component.get());
+        // The first component of every object is its transform.
+        SW_ASSERT(component->Is<Transform>());
+        transformComponent = static_cast<Transform*>(component.get());
     }
     Component& attached = *component;
     components.push_back(std::move(component));
@@ -49,6 +52,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 }
 
 void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
+    Physics::RefreshBodies(*this);
     // A template parent keeps its new children out of the scene, as it does its own, down to
     // the last grandchild.
     if (Transform* parent = transformComponent->parent()) {

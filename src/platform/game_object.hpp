@@ -44,8 +44,8 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (const auto& component : components) {
-            if (auto* found = dynamic_cast<T*>(component.get()); found && found->IsAlive()) {
-                return found;
+            if (component->template Is<T>() && component->IsAlive()) {
+                return static_cast<T*>(component.get());
             }
         }
         return nullptr;
@@ -54,8 +54,8 @@ public:
     template <typename T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& component : components) {
-            if (auto* found = dynamic_cast<T*>(component.get()); found && found->IsAlive()) {
-                out.push_back(found);
+            if (component->template Is<T>() && component->IsAlive()) {
+                out.push_back(static_cast<T*>(component.get()));
             }
         }
     }
@@ -123,6 +123,12 @@ private:
     bool templateObject = false;
     bool surviveLoads = false;
     bool pendingRelease = false;
+    // Place in the engine's list of objects, which keeps the order they were made in.
+    uint64_t creationOrder = 0;
+    // FrameHook bits of the components that have started, and whether the engine's list of
+    // objects to call each frame holds this one.
+    uint8_t frameHooks = 0;
+    bool inFrameList = false;
 };
 
 template <typename T>

@@ -69,7 +69,7 @@ float RayBoxLocal(const glm::vec3& origin, const glm::vec3& direction, const glm
 }  // namespace
 
 Rigidbody* Collider::attachedRigidbody() const {
-    return gameObject().GetComponentInParent<Rigidbody>();
+    return body.Get();
 }
 
 void Collider::OnEnable() {
@@ -89,6 +89,16 @@ Bounds BoxCollider::bounds() const {
         extents += glm::abs(rotation[axis]) * half[axis];
     }
     return {t.TransformPoint(center), extents};
+}
+
+Bounds BoxCollider::BoundsIn(const Transform::World& world) const {
+    const glm::mat3 rotation = glm::mat3_cast(world.rotation);
+    const glm::vec3 half = 0.5f * size * glm::abs(world.scale);
+    glm::vec3 extents{0.f};
+    for (int axis = 0; axis < 3; ++axis) {
+        extents += glm::abs(rotation[axis]) * half[axis];
+    }
+    return {world.Point(center), extents};
 }
 
 float BoxCollider::Intersect(const Ray& ray) const {
@@ -120,6 +130,10 @@ Bounds SphereCollider::bounds() const {
     return {WorldCenter(), glm::vec3(WorldRadius())};
 }
 
+Bounds SphereCollider::BoundsIn(const Transform::World& world) const {
+    return {world.Point(center), glm::vec3(radius * MaxAbs(world.scale))};
+}
+
 float SphereCollider::Intersect(const Ray& ray) const {
     return RaySphere(ray, WorldCenter(), WorldRadius());
 }
@@ -148,6 +162,14 @@ Bounds CapsuleCollider::bounds() const {
     float r;
     WorldSegment(a, b, r);
     return {(a + b) * 0.5f, glm::abs(b - a) * 0.5f + glm::vec3(r)};
+}
+
+Bounds CapsuleCollider::BoundsIn(const Transform::World& world) const {
+    const glm::vec3 scale = glm::abs(world.scale);
+    const float r = radius * std::max(scale.x, scale.z);
+    const float halfLine = std::max(0.f, 0.5f * height * scale.y - r);
+    const glm::vec3 axis = world.rotation * glm::vec3(0.f, 1.f, 0.f);
+    return {world.Point(center), glm::abs(axis) * halfLine + glm::vec3(r)};
 }
 
 float CapsuleCollider::Intersect(const Ray& ray) const {
@@ -276,6 +298,12 @@ Physics::Physics() {
     bodies.reserve(64);
     touching.reserve(256);
     touchingBefore.reserve(256);
+    entries.reserve(512);
+    moving.reserve(128);
+    still.reserve(512);
+    activeMoving.reserve(128);
+    activeStill.reserve(512);
+    foundPairs.reserve(256);
 }
 
 bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit) const {
@@ -313,6 +341,35 @@ bool Physics::Overlaps(const Collider& a, const Collider& b) {
         p = onB;
     }
     return glm::length(b.ClosestPoint(a.ClosestPoint(p)) - a.ClosestPoint(p)) < 1e-3f;
+}
+
+void Physics::OnComponentAttached(Component& component) {
+    if (component.Is<Collider>()) {
+        auto& collider = static_cast<Collider&>(component);
+        collider.body = collider.gameObject().GetComponentInParent<Rigidbody>();
+    } else if (component.Is<Rigidbody>()) {
+        RefreshBodies(component.gameObject());
+    }
+}
+
+void Physics::OnComponentDestroyed(Component& component) {
+    if (component.Is<Rigidbody>()) {
+        RefreshBodies(component.gameObject());
+    }
+}
+
+void Physics::RefreshBodies(const GameObject& root) {
+    for (size_t i = 0; i < root.ComponentCount(); ++i) {
+        Component& component = root.ComponentAt(i);
+        if (component.Is<Collider>()) {
+            auto& collider = static_cast<Collider&>(component);
+            collider.body = root.GetComponentInParent<Rigidbody>();
+        }
+    }
+    const Transform& t = root.transform();
+    for (int i = 0; i < t.childCount(); ++i) {
+        RefreshBodies(t.GetChild(i)->gameObject());
+    }
 }
 
 void Physics::MoveBodies(float dt) {
@@ -426,25 +483,116 @@ void Physics::Send(Collider& self, Collider& other, bool enter) {
     }
 }
 
+// Sort and sweep along z, the track's long axis: only colliders whose extents meet along it
+// are tested, and two colliders without a body (which never report to each other) are never
+// paired at all. Pairs come out in the order of the collider list, as a test of every pair
+// would give them, so that enter and exit reports keep their order.
+void Physics::FindTouchingPairs() {
+    // The scene holds still while the pass reads it: one epoch of cached world poses.
+    static uint32_t epoch = 0;
+    epoch = epoch + 1 == 0 ? 1 : epoch + 1;
+    entries.clear();
+    moving.clear();
+    still.clear();
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        Collider* collider = colliders[i];
+        if (!collider->IsAlive()) {
+            continue;
+        }
+        const Bounds b = collider->BoundsIn(collider->transform().WorldIn(epoch));
+        Rigidbody* body = collider->attachedRigidbody();
+        (body != nullptr ? moving : still).push_back(static_cast<uint32_t>(entries.size()));
+        entries.push_back({collider, body, b, b.center.z - b.extents.z, static_cast<uint32_t>(i),
+                           collider->isTrigger});
+    }
+    SortByMinZ(moving);
+    SortByMinZ(still);
+    activeMoving.clear();
+    activeStill.clear();
+    foundPairs.clear();
+    // Merged in order of min z; a collider without a body is only tested against moving ones.
+    for (size_t m = 0, s = 0; m < moving.size() || s < still.size();) {
+        const bool takeMoving =
+            s == still.size() ||
+            (m < moving.size() && entries[moving[m]].minZ <= entries[still[s]].minZ);
+        const uint32_t index = takeMoving ? moving[m++] : still[s++];
+        const Entry& next = entries[index];
+        Sweep(activeMoving, next, true);
+        Sweep(activeStill, next, takeMoving);
+        (takeMoving ? activeMoving : activeStill).push_back(index);
+    }
+    std::sort(foundPairs.begin(), foundPairs.end());
+    for (const uint64_t key : foundPairs) {
+        touching.push_back(
+            {Ref<Collider>(colliders[key >> 32]), Ref<Collider>(colliders[key & 0xffffffffu])});
+    }
+}
+
+// Colliders join the list about in the order they are laid out along the track, so an
+// insertion sort has little to do; should it have much, a full sort takes over.
+void Physics::SortByMinZ(std::vector<uint32_t>& order) const {
+    const auto less = [&](uint32_t a, uint32_t b) { return entries[a].minZ < entries[b].minZ; };
+    size_t moves = 0;
+    const size_t moveLimit = 8 * order.size() + 64;
+    for (size_t i = 1; i < order.size(); ++i) {
+        const uint32_t item = order[i];
+        size_t j = i;
+        for (; j > 0 && less(item, order[j - 1]); --j) {
+            order[j] = order[j - 1];
+        }
+        order[j] = item;
+        moves += i - j;
+        if (moves > moveLimit) {
+            std::sort(order.begin(), order.end(), less);
+            return;
+        }
+    }
+}
+
+// Broad-phase extents are exact only to rounding: a collider leaves the sweep, and a pair is
+// passed over, only when they are clearly apart, and Overlaps decides the rest exactly.
+constexpr float kSweepMargin = 0.01f;
+
+void Physics::Sweep(std::vector<uint32_t>& active, const Entry& next, bool test) {
+    for (size_t k = 0; k < active.size();) {
+        const Entry& other = entries[active[k]];
+        if (other.bounds.center.z + other.bounds.extents.z + kSweepMargin < next.minZ) {
+            active[k] = active.back();
+            active.pop_back();
+            continue;
+        }
+        // Colliders of one body never report to each other: the many parts of a moving body
+        // cost no test among themselves.
+        if (test && other.body != next.body) {
+            TestCandidate(other, next);
+        }
+        ++k;
+    }
+}
+
+void Physics::TestCandidate(const Entry& first, const Entry& second) {
+    if (!(first.isTrigger || second.isTrigger) || first.body == second.body) {
+        return;
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::abs(first.bounds.center[axis] - second.bounds.center[axis]) >
+            first.bounds.extents[axis] + second.bounds.extents[axis] + kSweepMargin) {
+            return;
+        }
+    }
+    // The collider earlier in the list goes first, as the exact test is not symmetric.
+    const bool inOrder = first.index < second.index;
+    const Entry& a = inOrder ? first : second;
+    const Entry& b = inOrder ? second : first;
+    if (Overlaps(*a.collider, *b.collider)) {
+        foundPairs.push_back((static_cast<uint64_t>(a.index) << 32) | b.index);
+    }
+}
+
 void Physics::ReportTriggers() {
     std::swap(touching, touchingBefore);
     touching.clear();
-    const size_t count = colliders.size();
-    for (size_t i = 0; i < count; ++i) {
-        for (size_t j = i + 1; j < count; ++j) {
-            Collider& a = *colliders[i];
-            Collider& b = *colliders[j];
-            if (!a.IsAlive() || !b.IsAlive() || !(a.isTrigger || b.isTrigger)) {
-                continue;
-            }
-            Rigidbody* bodyA = a.attachedRigidbody();
-            Rigidbody* bodyB = b.attachedRigidbody();
-            if ((bodyA == nullptr && bodyB == nullptr) || bodyA == bodyB || !Overlaps(a, b)) {
-                continue;
-            }
-            touching.push_back({Ref<Collider>(&a), Ref<Collider>(&b)});
-        }
-    }
+    FindTouchingPairs();
     // Reports can change the scene, so they run after the scan, each pair checked again.
     for (size_t i = 0; i < touching.size(); ++i) {
         const Pair pair = touching[i];

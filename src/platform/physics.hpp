@@ -5,6 +5,8 @@
 #include <glm/vec3.hpp>
 
 #include "platform/component.hpp"
+#include "platform/object.hpp"
+#include "platform/transform.hpp"
 
 namespace sw {
 
@@ -31,26 +33,42 @@ struct RaycastHit {
 
 // A collider takes part in the physics while it is enabled on an active object. A trigger only
 // reports enter and exit; a solid collider without a body stops falling bodies.
-class Collider : public Component {
+class Collider : public ComponentKind<Collider> {
 public:
+    Collider() = default;
+    // A copy finds its own body when it is attached.
+    Collider(const Collider& other)
+        : ComponentKind(other), isTrigger(other.isTrigger), center(other.center) {}
+
     bool isTrigger = false;
     glm::vec3 center{0.f};
 
+    // The first rigid body on this object or its ancestors.
     Rigidbody* attachedRigidbody() const;
     virtual Bounds bounds() const = 0;
     // Distance along the ray to the surface, or a negative value when the ray misses.
     virtual float Intersect(const Ray& ray) const = 0;
     // The point of this collider nearest to p (p itself when inside).
     virtual glm::vec3 ClosestPoint(const glm::vec3& p) const = 0;
+    // bounds() worked out from a world pose that the trigger pass caches: equal but for
+    // rounding, which is all a broad phase needs.
+    virtual Bounds BoundsIn(const Transform::World& world) const = 0;
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    friend class Physics;
+    // Kept current by the engine as components come and go and objects change parent, so that
+    // the trigger pass never searches the hierarchy.
+    Ref<Rigidbody> body;
 };
 
 class BoxCollider final : public ComponentOf<BoxCollider, Collider> {
 public:
     glm::vec3 size{1.f};
     Bounds bounds() const override;
+    Bounds BoundsIn(const Transform::World& world) const override;
     float Intersect(const Ray& ray) const override;
     glm::vec3 ClosestPoint(const glm::vec3& p) const override;
 };
@@ -59,6 +77,7 @@ class SphereCollider final : public ComponentOf<SphereCollider, Collider> {
 public:
     float radius = 0.5f;
     Bounds bounds() const override;
+    Bounds BoundsIn(const Transform::World& world) const override;
     float Intersect(const Ray& ray) const override;
     glm::vec3 ClosestPoint(const glm::vec3& p) const override;
     glm::vec3 WorldCenter() const;
@@ -71,6 +90,7 @@ public:
     float radius = 0.5f;
     float height = 2.f;
     Bounds bounds() const override;
+    Bounds BoundsIn(const Transform::World& world) const override;
     float Intersect(const Ray& ray) const override;
     glm::vec3 ClosestPoint(const glm::vec3& p) const override;
     // The segment between the centres of the two end spheres, and their radius, in world space.
@@ -134,6 +154,12 @@ public:
     bool Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit) const;
     static bool Overlaps(const Collider& a, const Collider& b);
 
+    // Keep every collider's attachedRigidbody current; the engine calls them when a component
+    // is attached or destroyed and when an object changes parent.
+    static void OnComponentAttached(Component& component);
+    static void OnComponentDestroyed(Component& component);
+    static void RefreshBodies(const GameObject& root);
+
     void Step(float dt);
 
 private:
@@ -146,6 +172,20 @@ private:
         bool operator==(const Pair& other) const { return a == other.a && b == other.b; }
     };
 
+    // A collider as the trigger pass sees it in one step.
+    struct Entry {
+        Collider* collider;
+        Rigidbody* body;
+        Bounds bounds;  // from the cached world pose
+        float minZ;
+        uint32_t index;  // in colliders
+        bool isTrigger;
+    };
+
+    void FindTouchingPairs();
+    void SortByMinZ(std::vector<uint32_t>& order) const;
+    void Sweep(std::vector<uint32_t>& active, const Entry& next, bool test);
+    void TestCandidate(const Entry& a, const Entry& b);
     void MoveBodies(float dt);
     void ResolveAgainstSolids(Rigidbody& body);
     void ResolvePointAgainstSolids(Rigidbody& body);
@@ -156,6 +196,13 @@ private:
     std::vector<Rigidbody*> bodies;
     std::vector<Pair> touching;
     std::vector<Pair> touchingBefore;
+    // Scratch of the trigger pass, kept to reuse its memory.
+    std::vector<Entry> entries;
+    std::vector<uint32_t> moving;  // entries with a body, then those without, each by min z
+    std::vector<uint32_t> still;
+    std::vector<uint32_t> activeMoving;
+    std::vector<uint32_t> activeStill;
+    std::vector<uint64_t> foundPairs;
 };
 
 }  // namespace sw

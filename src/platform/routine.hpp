@@ -1,7 +1,10 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <utility>
+
+#include "platform/block_pool.hpp"
 
 namespace sw {
 
@@ -27,6 +30,11 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() {}
+        // Frames come from the block pool: starting a routine in a frame allocates nothing.
+        static void* operator new(std::size_t size) { return block_pool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            block_pool::Free(frame, size);
+        }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -77,6 +77,25 @@ glm::vec3 Transform::lossyScale() const {
     return parentTransform == nullptr ? localScale : parentTransform->lossyScale() * localScale;
 }
 
+const Transform::World& Transform::WorldIn(uint32_t epoch) const {
+    if (worldEpoch == epoch) {
+        return world;
+    }
+    glm::mat3 local = glm::mat3_cast(localRotation);
+    for (int axis = 0; axis < 3; ++axis) {
+        local[axis] *= localScale[axis];
+    }
+    if (parentTransform == nullptr) {
+        world = {local, localPosition, localRotation, localScale};
+    } else {
+        const World& up = parentTransform->WorldIn(epoch);
+        world = {up.linear * local, up.Point(localPosition), up.rotation * localRotation,
+                 up.scale * localScale};
+    }
+    worldEpoch = epoch;
+    return world;
+}
+
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
     glm::vec3 p = localPosition + localRotation * (localScale * local);
     return parentTransform == nullptr ? p : parentTransform->TransformPoint(p);

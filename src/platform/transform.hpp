@@ -2,9 +2,13 @@
 
 #include <vector>
 
+#include <cstdint>
+
 #include <glm/gtc/quaternion.hpp>
+#include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/block_pool.hpp"
 #include "platform/component.hpp"
 
 namespace sw {
@@ -46,6 +50,19 @@ public:
     void Translate(const glm::vec3& worldOffset) { SetPosition(position() + worldOffset); }
     void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = {0.f, 1.f, 0.f});
 
+    // The world pose as it stands during one pass over a scene that the pass does not change
+    // (an epoch, a number the pass has not used before): each parent is worked out once for all
+    // of its children. Rotation and scale are those of rotation() and lossyScale(); points
+    // agree with TransformPoint only to rounding.
+    struct World {
+        glm::mat3 linear{1.f};
+        glm::vec3 translation{0.f};
+        glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+        glm::vec3 scale{1.f};
+        glm::vec3 Point(const glm::vec3& local) const { return linear * local + translation; }
+    };
+    const World& WorldIn(uint32_t epoch) const;
+
     Transform* parent() const { return parentTransform; }
     // With worldPositionStays the object keeps its world pose; otherwise its local values stay
     // and its world pose moves with the new parent.
@@ -60,7 +77,11 @@ public:
 private:
     friend class Engine;
     Transform* parentTransform = nullptr;
-    std::vector<Transform*> children;
+    // From the block pool: re-parenting in a frame (a flame moving along a fuse, pliers flying
+    // to a wire) gives a parent its first child without a heap allocation.
+    std::vector<Transform*, PoolAllocator<Transform*>> children;
+    mutable World world;
+    mutable uint32_t worldEpoch = 0;
 };
 
 }  // namespace sw

@@ -262,8 +262,15 @@ float Tweens::TotalLength(const Record& r) const {
     return r.delay + r.duration * static_cast<float>(r.loops);
 }
 
+// The transform kinds are only ever made for a transform.
+Transform* Tweens::TransformTarget(const Record& r) {
+    const bool ofTransform =
+        r.kind != Kind::Floats && r.kind != Kind::Sequence && r.kind != Kind::Callback;
+    return ofTransform ? static_cast<Transform*>(r.target.Get()) : nullptr;
+}
+
 void Tweens::ReadStart(Record& r) {
-    auto* transform = dynamic_cast<Transform*>(r.target.Get());
+    Transform* transform = TransformTarget(r);
     switch (r.kind) {
         case Kind::Floats:
             for (int i = 0; i < r.channelCount; ++i) {
@@ -299,7 +306,7 @@ void Tweens::ReadStart(Record& r) {
 
 void Tweens::Apply(Record& r, float fraction) {
     const glm::vec4 value = r.from + (r.to - r.from) * fraction;
-    auto* transform = dynamic_cast<Transform*>(r.target.Get());
+    Transform* transform = TransformTarget(r);
     switch (r.kind) {
         case Kind::Floats:
             for (int i = 0; i < r.channelCount; ++i) {

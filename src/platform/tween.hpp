@@ -146,6 +146,7 @@ private:
     Tween Handle(uint32_t index) { return Tween(this, index, records[index].generation); }
     float TotalLength(const Record& record) const;
     void Place(uint32_t sequence, const Tween& tween, float at);
+    static Transform* TransformTarget(const Record& record);
     void ReadStart(Record& record);
     void Apply(Record& record, float fraction);
     // Moves a tween to local time t on its own timeline; false once it has finished.

@@ -111,7 +111,7 @@ Renderer::PoseSlot& Renderer::TrackPose(const Animator& bodyAnimator, const Engi
 }
 
 void Renderer::AddPart(const BodyPart& part, const glm::mat4& model, float distance) {
-    const int mesh = library.Find(part.mesh);
+    const int mesh = MeshId(part.mesh);
     const glm::mat4 local = glm::scale(
         glm::translate(glm::mat4(1.f), part.center) * glm::mat4_cast(part.rotation), part.scale);
     const MeshPart& range = library.mesh(mesh).parts.front();

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <typeinfo>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -110,7 +109,7 @@ glm::mat4 BoxMatrix(const glm::vec3& center, const glm::vec3& size) {
 // Components are final classes, so comparing type ids finds each kind in one step.
 template <typename T>
 const T* As(const Component& component) {
-    return typeid(component) == typeid(T) ? static_cast<const T*>(&component) : nullptr;
+    return component.Is<T>() ? static_cast<const T*>(&component) : nullptr;
 }
 
 // Where an effect sits in the scene and when it started, mixed into a seed: the same in every
@@ -280,7 +279,43 @@ void Renderer::Draw(const Engine& engine, glm::ivec2 framebuffer) {
     batch.Draw(glm::ortho(0.f, screen.x, 0.f, screen.y, -1.f, 1.f), fontTexture);
 }
 
+void Renderer::FindLandmarks(const Engine& engine) {
+    const size_t count = engine.ObjectCount();
+    const GameObject* last = count > 0 ? &engine.ObjectAt(count - 1) : nullptr;
+    // New objects go to the end of the engine's list: the same count and last object mean
+    // nothing came or went.
+    if (count == objectsSeen && lastObjectSeen.Get() == last) {
+        return;
+    }
+    objectsSeen = count;
+    lastObjectSeen = last;
+    track = nullptr;
+    for (size_t i = 0; i < count; ++i) {
+        const GameObject& object = engine.ObjectAt(i);
+        if (!object.IsAlive() || object.isTemplate()) {
+            continue;
+        }
+        if (!track && object.name == "Track") {
+            track = &object;
+        }
+    }
+}
+
+// Content names meshes with string literals, so a name's pointer finds its id after the first
+// lookup.
+int Renderer::MeshId(const char* name) {
+    for (const auto& [known, id] : meshIds) {
+        if (known == name) {
+            return id;
+        }
+    }
+    const int id = library.Find(name);
+    meshIds.emplace_back(name, id);
+    return id;
+}
+
 void Renderer::CollectScene(const Engine& engine, const View& view) {
+    FindLandmarks(engine);
     opaque.clear();
     blended.clear();
     for (PoseSlot& slot : poses) {
@@ -299,7 +334,7 @@ void Renderer::CollectScene(const Engine& engine, const View& view) {
 }
 
 void Renderer::CollectObject(const GameObject& object, const Engine& engine, const View& view) {
-    if (object.name == "Track") {
+    if (&object == track.Get()) {
         AddTrack(object);
     }
     for (size_t i = 0; i < object.ComponentCount(); ++i) {
@@ -308,8 +343,7 @@ void Renderer::CollectObject(const GameObject& object, const Engine& engine, con
             continue;
         }
         if (const auto* mesh = As<MeshRenderer>(component)) {
-            AddMesh(library.Find(mesh->mesh), mesh->materials, ModelMatrix(object.transform()),
-                    view);
+            AddMesh(MeshId(mesh->mesh), mesh->materials, ModelMatrix(object.transform()), view);
         } else if (const auto* sprite = As<SpriteRenderer>(component)) {
             const glm::vec3 scale = object.transform().lossyScale();
             if (!std::isupper(static_cast<unsigned char>(sprite->sprite[0]))) {

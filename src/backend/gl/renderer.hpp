@@ -98,6 +98,14 @@ private:
     std::vector<PoseSlot> poses;
     std::vector<int> meshOffsets;
     std::vector<Particle> particles;
+    // Found again only when objects have come or gone, so that drawing an object asks for no
+    // names: the ground to draw the track on, and mesh ids by name pointer.
+    void FindLandmarks(const Engine& engine);
+    int MeshId(const char* name);
+    size_t objectsSeen = 0;
+    Ref<const GameObject> lastObjectSeen;
+    Ref<const GameObject> track;
+    std::vector<std::pair<const char*, int>> meshIds;
     std::vector<GlyphQuad> glyphs;
     int cubeMesh = 0;
     glm::vec3 sky = kSkyColor;

@@ -9,6 +9,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/printable.hpp"
+
 namespace sw {
 namespace {
 
@@ -80,7 +82,7 @@ bool ParseSeconds(std::string_view text, double& out) {
 std::string BadValue(std::string_view flag, std::string_view expected, std::string_view got) {
     std::string message = "error: ";
     message.append(flag).append(": expected ").append(expected);
-    message.append(", got '").append(got).append("'");
+    message.append(", got '").append(Printable(got)).append("'");
     return message;
 }
 
@@ -198,9 +200,9 @@ std::string DescribeExtra(const std::vector<std::string>& extras) {
             continue;
         }
         if (extra.size() > 1 && extra[0] == '-') {
-            return "error: unknown option '" + extra + "'";
+            return "error: unknown option '" + Printable(extra) + "'";
         }
-        return "error: unexpected argument '" + extra + "'";
+        return "error: unexpected argument '" + Printable(extra) + "'";
     }
     return "error: unexpected argument";
 }
@@ -231,7 +233,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         return parsed;
     } catch (const CLI::Error& error) {
         parsed.exitCode = 2;
-        parsed.message = std::string("error: ") + error.what();
+        // CLI11's words may quote the argument: shown short and escaped like ours.
+        parsed.message = "error: " + Printable(error.what(), 200);
         return parsed;
     }
 

@@ -24,7 +24,51 @@ void EventLog::Record(std::string_view type, const Fields& fields) {
             record[key] = value;
         }
     }
-    lines.push_back(record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    Emit(record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+void EventLog::Emit(std::string line) {
+    if (stream != nullptr && !streamFailed &&
+        (std::fputs(line.c_str(), stream) < 0 || std::fputc('\n', stream) == EOF)) {
+        StreamFailed();
+    }
+    if (keepLines) {
+        lines.push_back(std::move(line));
+    }
+}
+
+void EventLog::StreamFailed() {
+    streamFailed = true;
+    std::fprintf(stderr, "error: --events: cannot write '%s'\n", streamName.c_str());
+}
+
+void EventLog::StreamTo(std::FILE* file, std::string name) {
+    stream = file;
+    streamName = std::move(name);
+    streamFailed = false;
+    keepLines = false;
+    for (const std::string& line : lines) {
+        if (std::fputs(line.c_str(), stream) < 0 || std::fputc('\n', stream) == EOF) {
+            StreamFailed();
+            break;
+        }
+    }
+    lines.clear();
+}
+
+bool EventLog::FinishStream() {
+    if (stream == nullptr) {
+        return true;
+    }
+    bool ok = std::fflush(stream) == 0;
+    if (stream != stdout) {
+        ok = std::fclose(stream) == 0 && ok;
+    }
+    stream = nullptr;
+    if (!ok && !streamFailed) {
+        StreamFailed();
+    }
+    return !streamFailed;
 }
 
 void EventLog::Log(std::string_view text) {

@@ -144,9 +144,14 @@ TEST(PrefsTest, FailedWriteLogsOnceAndKeepsTheValue) {
     Prefs prefs(storage, &log);
     prefs.Load();
     storage.failWrites = true;
+    testing::internal::CaptureStderr();
     prefs.SetInt("coins", 20);
+    prefs.SetInt("coins", 21);
+    // The player sees it on the terminal too, once for the run of failures.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "prefs: could not save preferences; changes are kept until the game closes\n");
 
-    EXPECT_EQ(prefs.GetInt("coins"), 20);
+    EXPECT_EQ(prefs.GetInt("coins"), 21);
     EXPECT_EQ(storage.stored, "{\"coins\": 10}\n");
     std::vector<std::string> lines = LogTexts(log);
     ASSERT_EQ(lines.size(), 1u);

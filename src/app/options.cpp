@@ -114,6 +114,8 @@ void AddOptions(CLI::App& app, Options& options, RawValues& raw) {
     AddValue(app, "--levels", raw.levels, "N",
              "Stop once N levels have ended and the next one has loaded");
     app.add_flag("--window", options.window, "Insist on a window: fail without a display");
+    app.add_flag("--monkey", options.monkey,
+                 "Let a random player play, from the seed: presses, drags and buttons at random");
     app.add_option("--screenshot", raw.screenshots,
                    "Write the frame drawn at game time T to a PNG (repeatable)")
         ->type_name("T:PATH")
@@ -178,6 +180,10 @@ std::string CheckValues(const CLI::App& app, const RawValues& raw, Options& opti
     }
     if (options.autoplay != Options::Autoplay::Off && !options.inputPath.empty()) {
         return "error: --autoplay: cannot be combined with --input";
+    }
+    if (options.monkey &&
+        (options.autoplay != Options::Autoplay::Off || !options.inputPath.empty())) {
+        return "error: --monkey: cannot be combined with --autoplay or --input";
     }
     for (const std::string& text : raw.screenshots) {
         ScreenshotRequest request;

@@ -127,6 +127,8 @@ TEST(OptionsTest, BadCommandLinesNameTheArgumentOnOneLine) {
         {{"--events", ""}, "--events"},
         {{"--events", "--headless"}, "--events"},
         {{"--headless=maybe"}, "--headless"},
+        {{"--monkey", "--autoplay"}, "--monkey"},
+        {{"--monkey", "--input", "s.txt"}, "--monkey"},
         {{"--bogus"}, "'--bogus'"},
         {{"-x"}, "'-x'"},
         {{"--Fps", "30"}, "'--Fps'"},

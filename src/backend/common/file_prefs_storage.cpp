@@ -31,15 +31,19 @@ std::string TargetOf(const std::string& path) {
 
 const char* KindOf(mode_t mode) {
     if (S_ISDIR(mode)) {
-        return "a directory";
+        return "is a directory";
     }
     if (S_ISFIFO(mode)) {
-        return "a named pipe";
+        return "is a named pipe";
     }
     if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        return "a device";
+        return "is a device";
     }
-    return S_ISSOCK(mode) ? "a socket" : "not a regular file";
+    return S_ISSOCK(mode) ? "is a socket" : "is not a regular file";
+}
+
+std::string CannotRead() {
+    return std::string("cannot be read: ") + std::strerror(errno);
 }
 
 struct ReadOutcome {
@@ -52,7 +56,7 @@ ReadOutcome Refused(StoreFault fault, std::string why) {
     return {std::nullopt, fault, std::move(why)};
 }
 
-// Reads at most one byte past the cap, so that a huge or endless file costs nothing; opens
+// Reads at most one buffer past the cap, so that a huge or endless file costs nothing; opens
 // without blocking, so that a named pipe with no writer cannot hang the start.
 ReadOutcome ReadFile(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -60,12 +64,12 @@ ReadOutcome ReadFile(const std::string& path) {
         if (errno == ENOENT || errno == ENOTDIR) {
             return {};
         }
-        return Refused(StoreFault::Untouchable, std::strerror(errno));
+        return Refused(StoreFault::Untouchable, CannotRead());
     }
     struct stat info {};
     ReadOutcome outcome;
     if (fstat(fd, &info) != 0) {
-        outcome = Refused(StoreFault::Untouchable, std::strerror(errno));
+        outcome = Refused(StoreFault::Untouchable, CannotRead());
     } else if (!S_ISREG(info.st_mode)) {
         outcome = Refused(StoreFault::Untouchable, KindOf(info.st_mode));
     } else if (info.st_size > FilePrefsStorage::kMaxBytes) {
@@ -85,7 +89,7 @@ ReadOutcome ReadFile(const std::string& path) {
             }
         }
         if (count < 0) {
-            outcome = Refused(StoreFault::Untouchable, std::strerror(errno));
+            outcome = Refused(StoreFault::Untouchable, CannotRead());
         } else if (text.size() > static_cast<size_t>(FilePrefsStorage::kMaxBytes)) {
             outcome = Refused(StoreFault::Corrupt, "are larger than 1 MiB");
         } else {
@@ -183,7 +187,7 @@ std::optional<std::string> FilePrefsStorage::Read() {
     ReadOutcome outcome = ReadFile(TargetOf(path));
     fault = outcome.fault;
     faultWhy =
-        outcome.fault == StoreFault::Untouchable ? "'" + path + "' is " + outcome.why : outcome.why;
+        outcome.fault == StoreFault::Untouchable ? "'" + path + "' " + outcome.why : outcome.why;
     return std::move(outcome.text);
 }
 

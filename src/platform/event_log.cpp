@@ -39,12 +39,12 @@ void EventLog::Emit(std::string line) {
 
 void EventLog::StreamFailed() {
     streamFailed = true;
-    std::fprintf(stderr, "error: --events: cannot write '%s'\n", streamName.c_str());
+    std::fprintf(stderr, "%s\n", streamFailure.c_str());
 }
 
-void EventLog::StreamTo(std::FILE* file, std::string name) {
+void EventLog::StreamTo(std::FILE* file, std::string failureLine) {
     stream = file;
-    streamName = std::move(name);
+    streamFailure = std::move(failureLine);
     streamFailed = false;
     keepLines = false;
     for (const std::string& line : lines) {

@@ -34,8 +34,8 @@ public:
 
     // From now on every record is written to file as it is made (the lines kept so far first)
     // and none is kept, so that a long run's memory stays flat. The first failed write is told
-    // on stderr at once, naming `name`; later ones are not tried.
-    void StreamTo(std::FILE* file, std::string name);
+    // on stderr at once, as failureLine; later ones are not tried.
+    void StreamTo(std::FILE* file, std::string failureLine);
     // Ends the stream: flushes and closes the file (stdout is only flushed). False when any
     // write failed.
     bool FinishStream();
@@ -55,7 +55,7 @@ private:
     std::vector<std::string> lines;
     bool keepLines = true;
     std::FILE* stream = nullptr;
-    std::string streamName;
+    std::string streamFailure;
     bool streamFailed = false;
 
     void Emit(std::string line);

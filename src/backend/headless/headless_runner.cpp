@@ -118,7 +118,7 @@ int OpenEventLog(const Options& options, std::FILE*& file) {
 
 void StartEventLog(const Options& options, std::FILE* file, Engine& engine) {
     if (file != nullptr) {
-        engine.log.StreamTo(file, options.eventsPath);
+        engine.log.StreamTo(file, "error: --events: cannot write '" + options.eventsPath + "'");
     } else {
         engine.log.KeepNone();
     }

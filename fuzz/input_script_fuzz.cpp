@@ -27,8 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
         }
     }
-    // "fuzz.txt:LINE: " and a reason with at most two short quoted words.
-    if (error.size() > 200) {
+    // "fuzz.txt:LINE: " and a reason quoting at most two words of 40 bytes, each shown in at
+    // most 4 characters and "...".
+    if (error.size() > 400) {
         std::abort();
     }
     return 0;

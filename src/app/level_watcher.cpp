@@ -1,12 +1,21 @@
 #include "app/level_watcher.hpp"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "flow/settings.hpp"
 
 namespace sw {
 
 bool LevelWatcher::AfterFrame(Engine& engine) {
+#ifndef NDEBUG
+    if (const std::string broken = invariants.Check(engine); !broken.empty()) {
+        std::fprintf(stderr, "snipwire: invariant broken at %.3f s of game time: %s\n",
+                     engine.time.time, broken.c_str());
+        std::abort();
+    }
+#endif
     if (stopAfterThisFrame) {
         return true;
     }

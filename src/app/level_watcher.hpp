@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/invariant_check.hpp"
 #include "backend/headless/headless_runner.hpp"
 #include "flow/level_manager.hpp"
 
@@ -7,7 +8,8 @@ namespace sw {
 
 // Counts the levels of a run as they end, optionally prints one line per level, and ends the
 // run once the wanted number of levels has ended and the scene after the last one has loaded
-// and laid out its level.
+// and laid out its level. In debug builds it also checks the game's invariants after every
+// frame and aborts, naming the broken one, when one does not hold.
 class LevelWatcher final : public RunObserver {
 public:
     LevelWatcher(int levelsToPlay, bool printSummary)
@@ -25,6 +27,7 @@ private:
     bool currentEnded = false;
     double levelStartTime = 0.0;
     bool stopAfterThisFrame = false;
+    InvariantCheck invariants;
 };
 
 }  // namespace sw

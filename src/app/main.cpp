@@ -4,6 +4,7 @@
 
 #include "app/autoplayer.hpp"
 #include "app/level_watcher.hpp"
+#include "app/monkey_player.hpp"
 #include "app/options.hpp"
 #include "backend/headless/headless_runner.hpp"
 #include "content/scenes.hpp"
@@ -13,7 +14,10 @@
 
 namespace {
 
-std::unique_ptr<sw::Autoplayer> MakePlayer(const sw::Options& options) {
+std::unique_ptr<sw::InputDriver> MakePlayer(const sw::Options& options) {
+    if (options.monkey) {
+        return std::make_unique<sw::MonkeyPlayer>(options.seed.value_or(0));
+    }
     if (options.autoplay == sw::Options::Autoplay::Off) {
         return nullptr;
     }
@@ -41,7 +45,7 @@ void PrintSummary(const sw::LevelWatcher& watcher, const sw::RunSummary& summary
 // is the built-in player, headless, told in a summary.
 std::optional<int> RunInWindow(const sw::Options& options) {
 #if SNIPWIRE_DESKTOP
-    const std::unique_ptr<sw::Autoplayer> player = MakePlayer(options);
+    const std::unique_ptr<sw::InputDriver> player = MakePlayer(options);
     sw::LevelWatcher watcher(options.levels, true);
     const std::optional<sw::RunSummary> summary = sw::RunWindowed(
         options, sw::content::BuildList(), WindowFirstScene(options), player.get(), &watcher);
@@ -73,16 +77,21 @@ int main(int argc, char** argv) {
         return parsed.exitCode;
     }
     sw::Options options = parsed.options;
+    // The random player and the game share the seed, so that one number repeats the run.
+    if (options.monkey && !options.seed) {
+        options.seed = sw::ChooseSeed(options);
+    }
     const bool demo = !options.headless;
     if (demo) {
         if (const std::optional<int> exitCode = RunInWindow(options)) {
             return *exitCode;
         }
-        if (options.autoplay == sw::Options::Autoplay::Off && options.inputPath.empty()) {
+        if (options.autoplay == sw::Options::Autoplay::Off && options.inputPath.empty() &&
+            !options.monkey) {
             options.autoplay = sw::Options::Autoplay::Win;
         }
     }
-    const std::unique_ptr<sw::Autoplayer> player = MakePlayer(options);
+    const std::unique_ptr<sw::InputDriver> player = MakePlayer(options);
     sw::LevelWatcher watcher(options.levels, demo);
     const sw::RunSummary summary = sw::RunHeadless(
         options, sw::content::BuildList(), options.scene.value_or(sw::content::kGameplayScene),

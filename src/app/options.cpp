@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 
 #include "content/scenes.hpp"
+#include "platform/printable.hpp"
 
 namespace sw {
 namespace {
@@ -83,7 +84,7 @@ bool ParseSeconds(std::string_view text, double& out) {
 std::string BadValue(std::string_view flag, std::string_view expected, std::string_view got) {
     std::string message = "error: ";
     message.append(flag).append(": expected ").append(expected);
-    message.append(", got '").append(got).append("'");
+    message.append(", got '").append(Printable(got)).append("'");
     return message;
 }
 
@@ -118,6 +119,8 @@ void AddOptions(CLI::App& app, Options& options, RawValues& raw) {
              "Build index of the scene to start in: 0 the lobby, 1 the game (default: 1 headless; "
              "in a window the lobby until a name is stored, unless a script or the player plays)");
     app.add_flag("--window", options.window, "Insist on a window: fail without a display");
+    app.add_flag("--monkey", options.monkey,
+                 "Let a random player play, from the seed: presses, drags and buttons at random");
     app.add_option("--screenshot", raw.screenshots,
                    "Write the frame drawn at game time T to a PNG (repeatable)")
         ->type_name("T:PATH")
@@ -192,6 +195,10 @@ std::string CheckValues(const CLI::App& app, const RawValues& raw, Options& opti
     if (options.autoplay != Options::Autoplay::Off && !options.inputPath.empty()) {
         return "error: --autoplay: cannot be combined with --input";
     }
+    if (options.monkey &&
+        (options.autoplay != Options::Autoplay::Off || !options.inputPath.empty())) {
+        return "error: --monkey: cannot be combined with --autoplay or --input";
+    }
     for (const std::string& text : raw.screenshots) {
         ScreenshotRequest request;
         if (!ParseScreenshot(text, request)) {
@@ -213,9 +220,9 @@ std::string DescribeExtra(const std::vector<std::string>& extras) {
             continue;
         }
         if (extra.size() > 1 && extra[0] == '-') {
-            return "error: unknown option '" + extra + "'";
+            return "error: unknown option '" + Printable(extra) + "'";
         }
-        return "error: unexpected argument '" + extra + "'";
+        return "error: unexpected argument '" + Printable(extra) + "'";
     }
     return "error: unexpected argument";
 }
@@ -246,7 +253,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         return parsed;
     } catch (const CLI::Error& error) {
         parsed.exitCode = 2;
-        parsed.message = std::string("error: ") + error.what();
+        // CLI11's words may quote the argument: shown short and escaped like ours.
+        parsed.message = "error: " + Printable(error.what(), 200);
         return parsed;
     }
 

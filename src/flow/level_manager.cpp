@@ -16,6 +16,7 @@ namespace sw {
 namespace {
 
 constexpr const char* kLevelKey = "levelCount";
+constexpr float kLongestCountdown = 25.f;
 
 void PlayOutcomeMusic(bool won) {
     if (SoundManager* sound = SoundManager::Instance()) {
@@ -130,7 +131,10 @@ void LevelManager::SetDifficulty(int forLevel) {
         noOfGates = random.Range(4, 6);
         noOfWires = noOfGates - 1;
         noOfDifferentWires = random.Range(2, 3);
-        countdownStartTime = std::max(20.f - 0.5f * static_cast<float>(currentLevel), 15.f);
+        // Capped at the table's longest countdown: the bomb counts faster the more time it has,
+        // so the countdown of a stored level far below 0 ran out in the first frame.
+        countdownStartTime =
+            std::clamp(20.f - 0.5f * static_cast<float>(currentLevel), 15.f, kLongestCountdown);
     }
     if (Settings::Instance().shouldLoadPreviousSetup) {
         countdownStartTime += 2.f;

@@ -141,6 +141,11 @@ bool EventLog::FormatValue(const Value& value) {
 }
 
 void EventLog::Keep(std::string_view text) {
+    if (stream != nullptr && !streamFailed &&
+        (std::fwrite(text.data(), 1, text.size(), stream) != text.size() ||
+         std::fputc('\n', stream) == EOF)) {
+        StreamFailed();
+    }
     if (keepLines) {
         lines.emplace_back(text);
     }
@@ -157,6 +162,40 @@ void EventLog::Record(std::string_view type, const Fields& fields) {
         }
     }
     Keep(record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+void EventLog::StreamFailed() {
+    streamFailed = true;
+    std::fprintf(stderr, "%s\n", streamFailure.c_str());
+}
+
+void EventLog::StreamTo(std::FILE* file, std::string failureLine) {
+    stream = file;
+    streamFailure = std::move(failureLine);
+    streamFailed = false;
+    keepLines = false;
+    for (const std::string& line : lines) {
+        if (std::fputs(line.c_str(), stream) < 0 || std::fputc('\n', stream) == EOF) {
+            StreamFailed();
+            break;
+        }
+    }
+    lines.clear();
+}
+
+bool EventLog::FinishStream() {
+    if (stream == nullptr) {
+        return true;
+    }
+    bool ok = std::fflush(stream) == 0;
+    if (stream != stdout) {
+        ok = std::fclose(stream) == 0 && ok;
+    }
+    stream = nullptr;
+    if (!ok && !streamFailed) {
+        StreamFailed();
+    }
+    return !streamFailed;
 }
 
 void EventLog::Log(std::string_view text) {

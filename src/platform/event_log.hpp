@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -71,14 +72,23 @@ public:
     // A log line of the game's own; also echoed to stderr when echoLogs is set.
     void Log(std::string_view text);
 
+    // The lines kept so far: all of them, unless the log streams or keeps none.
     const std::vector<std::string>& Lines() const { return lines; }
+    // Writes all lines, each followed by '\n'; false when the file cannot be written.
+    bool WriteTo(const std::string& path) const;
+
+    // From now on every record is written to file as it is made (the lines kept so far first)
+    // and none is kept, so that a long run's memory stays flat. The first failed write is told
+    // on stderr at once, as failureLine; later ones are not tried.
+    void StreamTo(std::FILE* file, std::string failureLine);
+    // Ends the stream: flushes and closes the file (stdout is only flushed). False when any
+    // write failed.
+    bool FinishStream();
     // From now on no record is kept: a run that writes no log must not grow with it.
     void KeepNone() {
         keepLines = false;
         lines.clear();
     }
-    // Writes all lines, each followed by '\n'; false when the file cannot be written.
-    bool WriteTo(const std::string& path) const;
     // Lines of one type, parsed, for tests and tools.
     std::vector<nlohmann::json> OfType(std::string_view type) const;
 
@@ -98,6 +108,11 @@ private:
     int64_t clockFrame = 0;
     std::vector<std::string> lines;
     bool keepLines = true;
+    std::FILE* stream = nullptr;
+    std::string streamFailure;
+    bool streamFailed = false;
+
+    void StreamFailed();
 };
 
 }  // namespace sw

@@ -1,6 +1,10 @@
 #include "platform/prefs.hpp"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -9,25 +13,34 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/event_log.hpp"
+#include "platform/printable.hpp"
 
 namespace sw {
 
 namespace {
 
-// Floats are parsed and printed at single precision, so a stored float comes back bit for bit
-// and reads as "0.1" rather than the double nearest to 0.1f.
+// Floats are printed at single precision, so a stored float reads as "0.1" rather than the
+// double nearest to 0.1f. They are parsed as doubles: one number beyond float range then costs
+// only its own key, not the whole file.
 using StoreJson = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t,
                                        std::uint64_t, float>;
 
 constexpr int64_t kIntMin = std::numeric_limits<int32_t>::min();
 constexpr int64_t kIntMax = std::numeric_limits<int32_t>::max();
+// More bad entries than this are counted, not each told.
+constexpr int kMaxDropLines = 8;
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-std::optional<PrefsValue> ToValue(const StoreJson& json) {
+std::optional<PrefsValue> ToValue(const nlohmann::json& json) {
     if (json.is_string()) {
         return json.get<std::string>();
     }
     if (json.is_number_float()) {
-        return json.get<float>();
+        const double number = json.get<double>();
+        if (!(std::fabs(number) <= std::numeric_limits<float>::max())) {
+            return std::nullopt;
+        }
+        return static_cast<float>(number);
     }
     if (json.is_number_unsigned()) {
         uint64_t number = json.get<uint64_t>();
@@ -40,6 +53,91 @@ std::optional<PrefsValue> ToValue(const StoreJson& json) {
                                                       : std::nullopt;
     }
     return std::nullopt;
+}
+
+// Length of the valid UTF-8 sequence at the start of text, or 0 (overlong forms, surrogates
+// and code points past U+10FFFF are not valid).
+size_t Utf8Length(std::string_view text) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) {
+        return 1;
+    }
+    size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xbf;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        low = lead == 0xe0 ? 0xa0 : 0x80;
+        high = lead == 0xed ? 0x9f : 0xbf;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        low = lead == 0xf0 ? 0x90 : 0x80;
+        high = lead == 0xf4 ? 0x8f : 0xbf;
+    } else {
+        return 0;
+    }
+    if (text.size() < length || byte(1) < low || byte(1) > high) {
+        return 0;
+    }
+    for (size_t i = 2; i < length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xbf) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+// Invalid UTF-8 would make the JSON parser refuse the whole file; each bad byte becomes the
+// escape of U+FFFD instead, so that only the string holding it is touched.
+std::string ReplaceInvalidUtf8(std::string_view text, int& replaced) {
+    std::string out;
+    out.reserve(text.size());
+    replaced = 0;
+    while (!text.empty()) {
+        size_t length = Utf8Length(text);
+        if (length == 0) {
+            out.append(kReplacement);
+            ++replaced;
+            length = 1;
+        } else {
+            out.append(text.substr(0, length));
+        }
+        text.remove_prefix(length);
+    }
+    return out;
+}
+
+// A number past double range would make the JSON parser refuse the whole file; it becomes null
+// instead, which costs only its own entry. Strings are skipped, escapes and all.
+std::string NullOverflowingNumbers(std::string text) {
+    constexpr std::string_view kNumberChars = "0123456789+-.eE";
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            i += c == '\\' ? 1 : 0;
+            inString = c != '"';
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            const size_t end = std::min(text.find_first_not_of(kNumberChars, i), text.size());
+            const std::string number = text.substr(i, end - i);
+            if (std::isinf(std::strtod(number.c_str(), nullptr))) {
+                text.replace(i, end - i, "null");
+                i += 3;
+            } else {
+                i = end - 1;
+            }
+        }
+    }
+    return text;
+}
+
+bool HasReplacement(std::string_view text) {
+    return text.find("\xEF\xBF\xBD") != std::string_view::npos;
 }
 
 StoreJson ToJson(const PrefsValue& value) {
@@ -78,31 +176,58 @@ void MemoryPrefsStorage::SetAside() {
 
 void Prefs::Load() {
     values.clear();
-    std::string problem;
+    writable = true;
     std::optional<std::string> text = storage.Read();
+    std::string why;
+    const StoreFault fault = storage.LastReadFault(why);
+    if (fault != StoreFault::None) {
+        text.reset();
+    }
+    if (fault == StoreFault::Untouchable) {
+        writable = false;
+        LogProblem("prefs: cannot use the stored preferences (" + why +
+                   "); playing on without saving, so that they are not overwritten");
+    }
+    std::string problem = why;
     if (text && Adopt(*text, problem)) {
         return;
     }
-    if (text) {
+    if (text || fault == StoreFault::Corrupt) {
+        // Only a store that was read, or was too large to read, is known to be bad.
         storage.SetAside();
-        LogLine("prefs: stored preferences " + problem +
-                "; kept aside, falling back to the backup or defaults");
+        LogProblem("prefs: stored preferences " + problem +
+                   "; kept aside, falling back to the backup or defaults");
     }
     std::optional<std::string> backup = storage.ReadBackup();
     if (!backup) {
         return;
     }
-    if (!text) {
-        LogLine("prefs: stored preferences missing; restoring the backup");
+    if (!text && fault == StoreFault::None) {
+        LogProblem("prefs: stored preferences missing; restoring the backup");
     }
     if (!Adopt(*backup, problem)) {
-        LogLine("prefs: backup preferences " + problem + " as well; using defaults");
+        LogProblem("prefs: backup preferences " + problem + " as well; using defaults");
     }
 }
 
 int32_t Prefs::GetInt(std::string_view key, int32_t fallback) const {
-    const int32_t* value = Find<int32_t>(key);
-    return value ? *value : fallback;
+    auto it = values.find(key);
+    if (it == values.end()) {
+        return fallback;
+    }
+    if (const int32_t* whole = std::get_if<int32_t>(&it->second)) {
+        return *whole;
+    }
+    if (const float* number = std::get_if<float>(&it->second)) {
+        const bool fits =
+            std::trunc(*number) == *number && *number >= -2147483648.f && *number < 2147483648.f;
+        return fits ? static_cast<int32_t>(*number) : fallback;
+    }
+    const std::string& text = std::get<std::string>(it->second);
+    int32_t parsed = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, parsed);
+    return ec == std::errc() && ptr == end && !text.empty() ? parsed : fallback;
 }
 
 void Prefs::SetInt(std::string_view key, int32_t value) {
@@ -149,7 +274,9 @@ void Prefs::DeleteKey(std::string_view key) {
 }
 
 bool Prefs::Adopt(std::string_view text, std::string& problem) {
-    StoreJson json = StoreJson::parse(text, nullptr, false);
+    int replaced = 0;
+    const nlohmann::json json = nlohmann::json::parse(
+        NullOverflowingNumbers(ReplaceInvalidUtf8(text, replaced)), nullptr, false);
     if (json.is_discarded()) {
         problem = "are not JSON";
         return false;
@@ -159,17 +286,23 @@ bool Prefs::Adopt(std::string_view text, std::string& problem) {
         return false;
     }
     int dropped = 0;
-    std::string firstDropped;
     for (const auto& [key, entry] : json.items()) {
-        if (std::optional<PrefsValue> value = ToValue(entry)) {
-            values.insert_or_assign(key, std::move(*value));
-        } else if (dropped++ == 0) {
-            firstDropped = key;
+        std::optional<PrefsValue> value = ToValue(entry);
+        if (!value) {
+            if (++dropped <= kMaxDropLines) {
+                LogProblem("prefs: dropped \"" + Printable(key) +
+                           "\": not an int32, a float or a string");
+            }
+            continue;
         }
+        const std::string* textValue = std::get_if<std::string>(&*value);
+        if (replaced > 0 && (HasReplacement(key) || (textValue && HasReplacement(*textValue)))) {
+            LogProblem("prefs: \"" + Printable(key) + "\": invalid UTF-8 replaced");
+        }
+        values.insert_or_assign(key, std::move(*value));
     }
-    if (dropped > 0) {
-        LogLine("prefs: dropped " + std::to_string(dropped) +
-                " entries that are not an int32, float or string (first \"" + firstDropped + "\")");
+    if (dropped > kMaxDropLines) {
+        LogProblem("prefs: dropped " + std::to_string(dropped - kMaxDropLines) + " more entries");
     }
     return true;
 }
@@ -183,20 +316,35 @@ void Prefs::Set(std::string_view key, PrefsValue value) {
 }
 
 void Prefs::Save() {
+    if (!writable) {
+        return;
+    }
     StoreJson json = StoreJson::object();
     for (const auto& [key, value] : values) {
         json[key] = ToJson(value);
     }
     // Replacing invalid UTF-8 keeps a bad string from aborting the save.
     std::string text = json.dump(2, ' ', false, StoreJson::error_handler_t::replace) + "\n";
-    if (!storage.Write(text)) {
-        LogLine("prefs: could not save preferences; changes are kept until the game closes");
+    const bool saved = storage.Write(text);
+    // Told once per run of failures, not at every change.
+    if (!saved && !lastSaveFailed) {
+        LogProblem("prefs: could not save preferences; changes are kept until the game closes");
+    } else if (saved && lastSaveFailed) {
+        LogProblem("prefs: saving preferences works again");
     }
+    lastSaveFailed = !saved;
 }
 
 void Prefs::LogLine(const std::string& text) const {
     if (log != nullptr) {
         log->Log(text);
+    }
+}
+
+void Prefs::LogProblem(const std::string& text) const {
+    LogLine(text);
+    if (echoProblems) {
+        std::fprintf(stderr, "%s\n", text.c_str());
     }
 }
 

@@ -27,6 +27,7 @@ void PlayerMovement::Start() {
         animators.emplace_back(animator);
     }
     targetMovementSpeed = startMovementSpeed = movementSpeed;
+    dragTime = engine().time.time;
 
     LevelManager& level = LevelManager::Instance();
     level.GameStartedEvent.Subscribe(*this, [this] { StartMoving(); });
@@ -38,6 +39,8 @@ void PlayerMovement::Start() {
 }
 
 void PlayerMovement::Update() {
+    // Before the hold changes: the steps of this frame, had there been any, saw the old one.
+    TakeFrameDrag();
     const Input& input = engine().input;
     if (input.GetMouseButtonDown() && !lockDragging) {
         isHolding = true;
@@ -57,9 +60,9 @@ void PlayerMovement::FixedUpdate() {
     }
     const float z0 = transform().position().z;
     targetPosition = transform().position();
-    if (isHolding && !lockDragging) {
-        // The frame's pointer motion is applied in every physics step of that frame.
-        const float d = engine().input.GetAxis("Mouse X");
+    TakeFrameDrag();
+    if ((isHolding || pendingDrag != 0.f) && !lockDragging) {
+        const float d = UseDrag(dt);
         const float goal =
             std::clamp(touchPosX + d * dragspeed, -currentPlatformLimit, currentPlatformLimit);
         touchPosX = MoveTowards(touchPosX, goal, dragIncrementSpeed * dt);
@@ -71,6 +74,35 @@ void PlayerMovement::FixedUpdate() {
     targetPosition.z =
         MoveTowards(transform().position().z, z0 + kMaxLeadPerStep, movementSpeed * dt);
     rb->MovePosition(targetPosition);
+}
+
+// Pointer motion comes once per frame and physics steps come at their own rate: none in some
+// frames, several in others. Each frame's "Mouse X" is therefore taken once, with the game time
+// it covers, and the steps spend it in proportion to their length, so a drag steers as far
+// whatever the frame rate. At one step per frame this is the frame's motion in its step.
+void PlayerMovement::TakeFrameDrag() {
+    const Time& time = engine().time;
+    if (time.frameCount == dragFrame) {
+        return;
+    }
+    dragFrame = time.frameCount;
+    pendingSpan = (pendingDrag != 0.f ? pendingSpan : 0.0) + (time.time - dragTime);
+    dragTime = time.time;
+    if (isHolding && !lockDragging) {
+        pendingDrag += engine().input.GetAxis("Mouse X");
+    }
+}
+
+float PlayerMovement::UseDrag(float dt) {
+    // The last step of the span (allowing for the rounding of float frame times) takes all.
+    const double share = pendingSpan > dt * 1.0001 ? dt / pendingSpan : 1.0;
+    const float used = static_cast<float>(pendingDrag * share);
+    pendingDrag -= used;
+    pendingSpan = std::max(0.0, pendingSpan - dt);
+    if (share == 1.0) {
+        pendingDrag = 0.f;
+    }
+    return used;
 }
 
 void PlayerMovement::StartMoving() {
@@ -102,6 +134,7 @@ void PlayerMovement::TogglePuddle(bool inPuddle) {
 }
 
 void PlayerMovement::LockDragging(bool targetBool) {
+    pendingDrag = 0.f;
     if (targetBool) {
         lockDragging = true;
     } else {

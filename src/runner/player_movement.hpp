@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -51,11 +52,20 @@ public:
     std::span<const Method> Methods() const override;
 
 private:
+    void TakeFrameDrag();
+    float UseDrag(float dt);
     void OnBombDefused();
     void OnBombWillExplode();
     void OnEnteredLevelEnd();
     void OnGameWon();
     void OnGameLost();
+
+    // Pointer motion of this frame and earlier ones that no physics step has used yet, and the
+    // game time it was made over; the frame it was last taken in, and that frame's game time.
+    float pendingDrag = 0.f;
+    double pendingSpan = 0.0;
+    int64_t dragFrame = -1;
+    double dragTime = 0.0;
 };
 
 }  // namespace sw

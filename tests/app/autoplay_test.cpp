@@ -127,6 +127,21 @@ TEST_F(AutoplayTest, PlayingToLoseRetriesTheSameLayoutWithMoreTime) {
     EXPECT_EQ(run.prefs.value("levelCount", 0), 1);
 }
 
+// Whatever level number the file holds, the level it gives can be won, and a hand-edited "7"
+// or 7.0 goes on from level 7.
+TEST_F(AutoplayTest, EveryStoredLevelNumberGivesAWinnableLevel) {
+    const std::pair<const char*, int> cases[] = {
+        {"-100000", -99999}, {"-2147483648", -2147483647}, {"\"7\"", 8}, {"7.0", 8}};
+    for (const auto& [stored, next] : cases) {
+        SCOPED_TRACE(stored);
+        std::ofstream(Path("prefs.json")) << "{\"levelCount\": " << stored << "}\n";
+        const RunResult run = Run("--autoplay --levels 1 --seconds 300 --seed 5");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(CountRecords(run.records, {{"type", "state"}, {"to", "Won"}}), 1u);
+        EXPECT_EQ(run.prefs.value("levelCount", 0), next);
+    }
+}
+
 TEST_F(AutoplayTest, ABadAutoplayValueExitsWith2AndOneLineNamingIt) {
     struct BadCase {
         const char* arguments;

@@ -127,6 +127,8 @@ TEST(OptionsTest, BadCommandLinesNameTheArgumentOnOneLine) {
         {{"--events", ""}, "--events"},
         {{"--events", "--headless"}, "--events"},
         {{"--headless=maybe"}, "--headless"},
+        {{"--monkey", "--autoplay"}, "--monkey"},
+        {{"--monkey", "--input", "s.txt"}, "--monkey"},
         {{"--bogus"}, "'--bogus'"},
         {{"-x"}, "'-x'"},
         {{"--Fps", "30"}, "'--Fps'"},
@@ -154,6 +156,13 @@ TEST(OptionsTest, ErrorMessagesSayWhatIsWrong) {
     EXPECT_EQ(Parse({"--seed", "1", "--seed", "2"}).message, "error: --seed: given more than once");
     EXPECT_EQ(Parse({"stray"}).message, "error: unexpected argument 'stray'");
     EXPECT_EQ(Parse({"--bogus"}).message, "error: unknown option '--bogus'");
+    // A hostile argument is shown short and escaped: one line, no terminal control.
+    EXPECT_EQ(Parse({"--fps", "1\n\x1b[2J"}).message,
+              "error: --fps: expected a whole number from 1 to 1000, got '1\\x0a\\x1b[2J'");
+    EXPECT_EQ(Parse({"--x\nfake error"}).message, "error: unknown option '--x\\x0afake error'");
+    const std::string huge(100000, 'a');
+    EXPECT_EQ(Parse({huge.c_str()}).message,
+              "error: unexpected argument '" + std::string(40, 'a') + "...'");
 }
 
 TEST(OptionsTest, HelpListsEveryOptionAndExitsZero) {

@@ -81,15 +81,32 @@ TEST_P(DifficultyTest, TableValueThenTwoSecondsMoreOnEveryReplay) {
 }
 
 constexpr DifficultyRow kDifficulty[] = {
-    {1, 1, 1, 1, 25.f},       {2, 2, 2, 1, 25.f},  {3, 3, 2, 1, 25.f},  {4, 4, 3, 2, 20.f},
-    {5, 4, 3, 3, 20.f},       {6, 0, 0, 2, 17.f},  {7, 0, 0, 2, 16.5f}, {9, 0, 0, 2, 15.5f},
-    {10, 0, 0, 2, 15.f},      {12, 0, 0, 2, 15.f}, {0, 0, 0, 2, 20.f},  {-4, 0, 0, 2, 22.f},
+    {1, 1, 1, 1, 25.f},
+    {2, 2, 2, 1, 25.f},
+    {3, 3, 2, 1, 25.f},
+    {4, 4, 3, 2, 20.f},
+    {5, 4, 3, 3, 20.f},
+    {6, 0, 0, 2, 17.f},
+    {7, 0, 0, 2, 16.5f},
+    {9, 0, 0, 2, 15.5f},
+    {10, 0, 0, 2, 15.f},
+    {12, 0, 0, 2, 15.f},
+    {0, 0, 0, 2, 20.f},
+    {-3, 0, 0, 2, 21.5f},
+    {-4, 0, 0, 2, 22.f},
     {INT_MAX, 0, 0, 2, 15.f},
+    // A stored level far below 0 gets no longer than the longest table countdown: beyond it
+    // the bomb's speed-up made the first frame explode it, a level nobody could win.
+    {-10, 0, 0, 2, 25.f},
+    {-11, 0, 0, 2, 25.f},
+    {-100000, 0, 0, 2, 25.f},
+    {INT_MIN, 0, 0, 2, 25.f},
 };
 
 std::string DifficultyName(const ::testing::TestParamInfo<DifficultyRow>& info) {
     const int level = info.param.level;
-    return level < 0 ? "Minus" + std::to_string(-level) : std::to_string(level);
+    return level < 0 ? "Minus" + std::to_string(-static_cast<int64_t>(level))
+                     : std::to_string(level);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, DifficultyTest, ::testing::ValuesIn(kDifficulty), DifficultyName);

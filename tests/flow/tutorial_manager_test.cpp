@@ -61,7 +61,10 @@ TEST_P(TutorialFlagTest, AnyStoredValueButZeroReadsTrue) {
     engine.reset();
     EXPECT_FALSE((Create("{\"" + key + "\": 0}").*flag.should)());
     engine.reset();
-    EXPECT_FALSE((Create("{\"" + key + "\": \"1\"}").*flag.should)()) << "not an int";
+    // A whole number written as text reads as that number; other text as no number.
+    EXPECT_TRUE((Create("{\"" + key + "\": \"1\"}").*flag.should)());
+    engine.reset();
+    EXPECT_FALSE((Create("{\"" + key + "\": \"yes\"}").*flag.should)()) << "not an int";
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, TutorialFlagTest, ::testing::ValuesIn(kFlags));

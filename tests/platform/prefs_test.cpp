@@ -43,7 +43,8 @@ TEST(PrefsTest, ValuesSurviveAReloadWithTheirTypes) {
     EXPECT_EQ(prefs.GetFloat("tiny"), -1e-30f);
     // 1.0 must stay a float, not turn into the int 1.
     EXPECT_EQ(prefs.GetFloat("whole"), 1.0f);
-    EXPECT_EQ(prefs.GetInt("whole", -7), -7);
+    prefs.SetInt("coins", 1251);
+    EXPECT_NE(storage.stored.value_or("").find("\"whole\": 1.0\n"), std::string::npos);
     EXPECT_EQ(prefs.GetString("name"), "Zo\xc3\xab \"quoted\"\nline");
     EXPECT_TRUE(prefs.HasKey("empty"));
     EXPECT_EQ(prefs.GetString("empty", "fallback"), "");
@@ -67,8 +68,24 @@ TEST(PrefsTest, GettersFollowTheTypeRules) {
 
     EXPECT_EQ(prefs.GetInt("int", -1), 3);
     EXPECT_EQ(prefs.GetInt("float", -1), -1);
-    EXPECT_EQ(prefs.GetInt("string", -1), -1);
+    // A hand-edited level of "7" or 7.0 is still level 7, not a silent reset.
+    EXPECT_EQ(prefs.GetInt("string", -1), 7);
     EXPECT_EQ(prefs.GetInt("missing", -1), -1);
+    const std::pair<const char*, float> floats[] = {
+        {"seven", 7.f}, {"negative", -3.f}, {"lowest", -2147483648.f}, {"beyond", 2147483648.f}};
+    for (const auto& [key, value] : floats) {
+        prefs.SetFloat(key, value);
+    }
+    EXPECT_EQ(prefs.GetInt("seven", -1), 7);
+    EXPECT_EQ(prefs.GetInt("negative", -1), -3);
+    EXPECT_EQ(prefs.GetInt("lowest", -1), std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(prefs.GetInt("beyond", -1), -1);
+    for (const char* text : {"", "7.5", " 7", "7 ", "+7", "0x7", "2147483648", "seven"}) {
+        prefs.SetString("text", text);
+        EXPECT_EQ(prefs.GetInt("text", -1), -1) << text;
+    }
+    prefs.SetString("text", "-2147483648");
+    EXPECT_EQ(prefs.GetInt("text", -1), std::numeric_limits<int32_t>::min());
 
     EXPECT_EQ(prefs.GetFloat("int", -1.f), 3.f);
     EXPECT_EQ(prefs.GetFloat("float", -1.f), 2.5f);
@@ -127,9 +144,14 @@ TEST(PrefsTest, FailedWriteLogsOnceAndKeepsTheValue) {
     Prefs prefs(storage, &log);
     prefs.Load();
     storage.failWrites = true;
+    testing::internal::CaptureStderr();
     prefs.SetInt("coins", 20);
+    prefs.SetInt("coins", 21);
+    // The player sees it on the terminal too, once for the run of failures.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "prefs: could not save preferences; changes are kept until the game closes\n");
 
-    EXPECT_EQ(prefs.GetInt("coins"), 20);
+    EXPECT_EQ(prefs.GetInt("coins"), 21);
     EXPECT_EQ(storage.stored, "{\"coins\": 10}\n");
     std::vector<std::string> lines = LogTexts(log);
     ASSERT_EQ(lines.size(), 1u);
@@ -171,27 +193,85 @@ TEST(PrefsTest, NothingStoredStartsEmptyAndSilent) {
     EXPECT_EQ(storage.writes, 0);
 }
 
-TEST(PrefsTest, EntriesOfUnusableTypesAreDroppedWithOneLine) {
+TEST(PrefsTest, EntriesOfUnusableValuesAreDroppedOneLineEachAndTheRestKept) {
     MemoryPrefsStorage storage;
     storage.stored = R"({
         "flag": true, "nothing": null, "list": [1], "table": {"a": 1},
         "big": 2147483648, "huge": 3000000000, "small": -2147483649,
-        "top": 2147483647, "bottom": -2147483648, "ratio": 0.25, "exp": 1e3, "name": "x"
+        "top": 2147483647, "bottom": -2147483648, "ratio": 0.25, "exp": 1e3, "name": "x",
+        "levelCount": 7.0, "far": 1e39, "farther": -1e400
     })";
     EventLog log;
     Prefs prefs(storage, &log);
     prefs.Load();
 
-    for (const char* dropped : {"flag", "nothing", "list", "table", "big", "huge", "small"}) {
-        EXPECT_FALSE(prefs.HasKey(dropped)) << dropped;
+    const char* const dropped[] = {"flag", "nothing", "list", "table",  "big",
+                                   "huge", "small",   "far",  "farther"};
+    for (const char* key : dropped) {
+        EXPECT_FALSE(prefs.HasKey(key)) << key;
     }
+    EXPECT_EQ(prefs.GetInt("levelCount"), 7);
     EXPECT_EQ(prefs.GetInt("top"), 2147483647);
     EXPECT_EQ(prefs.GetInt("bottom"), std::numeric_limits<int32_t>::min());
     EXPECT_EQ(prefs.GetFloat("ratio"), 0.25f);
     EXPECT_EQ(prefs.GetFloat("exp"), 1000.f);
     EXPECT_EQ(prefs.GetString("name"), "x");
-    EXPECT_EQ(LogTexts(log).size(), 1u);
+    // At most eight keys are named; the rest are counted in one more line.
+    const std::vector<std::string> lines = LogTexts(log);
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[0], "prefs: dropped \"big\": not an int32, a float or a string");
+    EXPECT_EQ(lines[8], "prefs: dropped 1 more entries");
     EXPECT_FALSE(storage.setAside.has_value());
+}
+
+TEST(PrefsTest, InvalidUtf8CostsOnlyItsOwnEntry) {
+    MemoryPrefsStorage storage;
+    // A stray byte, an overlong '/', a surrogate and a cut-off sequence, in keys and values.
+    storage.stored =
+        "{\"levelCount\": 7, \"name\": \"Zo\xeb\", \"k\xff\": 1, "
+        "\"slash\": \"\xc0\xaf\", \"sur\": \"\xed\xa0\x80\", \"cut\": \"\xe2\x82\"}";
+    EventLog log;
+    Prefs prefs(storage, &log);
+    prefs.Load();
+    EXPECT_EQ(prefs.GetInt("levelCount"), 7);
+    EXPECT_EQ(prefs.GetString("name"), "Zo\xef\xbf\xbd");
+    EXPECT_EQ(prefs.GetInt("k\xef\xbf\xbd"), 1);
+    EXPECT_EQ(prefs.GetString("slash"), "\xef\xbf\xbd\xef\xbf\xbd");
+    EXPECT_EQ(prefs.GetString("sur"), "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");
+    EXPECT_EQ(prefs.GetString("cut"), "\xef\xbf\xbd\xef\xbf\xbd");
+    EXPECT_EQ(LogTexts(log).size(), 5u);
+    EXPECT_FALSE(storage.setAside.has_value());
+    // Valid multi-byte text is left as it is.
+    storage.stored = "{\"name\": \"Zo\xc3\xab \xe2\x82\xac \xf0\x9f\x92\xa3\"}";
+    prefs.Load();
+    EXPECT_EQ(prefs.GetString("name"), "Zo\xc3\xab \xe2\x82\xac \xf0\x9f\x92\xa3");
+}
+
+TEST(PrefsTest, AStoreThatMustNotBeTouchedIsNeverWritten) {
+    MemoryPrefsStorage storage;
+    storage.fault = StoreFault::Untouchable;
+    storage.backup = "{\"levelCount\": 6}";
+    EventLog log;
+    Prefs prefs(storage, &log);
+    prefs.Load();
+    EXPECT_EQ(prefs.GetInt("levelCount"), 6);
+    prefs.SetInt("levelCount", 7);
+    EXPECT_EQ(prefs.GetInt("levelCount"), 7);
+    EXPECT_EQ(storage.writes, 0);
+    EXPECT_FALSE(storage.setAside.has_value());
+    ASSERT_EQ(LogTexts(log).size(), 1u);
+    EXPECT_NE(LogTexts(log)[0].find("without saving"), std::string::npos);
+}
+
+TEST(PrefsTest, ACorruptStoreIsSetAsideForTheBackup) {
+    MemoryPrefsStorage storage;
+    storage.fault = StoreFault::Corrupt;
+    storage.stored = "{\"levelCount\": 9}";
+    storage.backup = "{\"levelCount\": 6}";
+    Prefs prefs(storage, nullptr);
+    prefs.Load();
+    EXPECT_EQ(prefs.GetInt("levelCount"), 6);
+    EXPECT_TRUE(storage.setAside.has_value());
 }
 
 struct CorruptCase {
@@ -247,8 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CorruptCase{"Prose", "coins = 1"}, CorruptCase{"Array", "[1, 2]"},
                     CorruptCase{"Number", "42"}, CorruptCase{"Null", "null"},
                     CorruptCase{"Binary", std::string("{\"a\"\0\xff\xfe", 7)},
-                    CorruptCase{"InvalidUtf8Key", "{\"\xff\": 1}"},
-                    CorruptCase{"FloatOverflow", "{\"coins\": 1e39}"},
+                    CorruptCase{"InvalidUtf8OutsideAString", "{\"coins\": 1\xff}"},
                     CorruptCase{"DeepNesting", std::string(100000, '[') + std::string(100000, ']')},
                     CorruptCase{"TrailingGarbage", "{\"coins\": 1} {"}),
     [](const testing::TestParamInfo<CorruptCase>& info) { return info.param.name; });

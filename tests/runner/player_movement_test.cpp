@@ -1,5 +1,6 @@
 #include "runner/player_movement.hpp"
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -92,6 +93,54 @@ INSTANTIATE_TEST_SUITE_P(Drags, PlayerMovementDragTest,
                                            DragCase{"StopsAtTheRightEdge", 100.f, 12, 3.f},
                                            DragCase{"StopsAtTheLeftEdge", -300.f, 20, -3.f},
                                            DragCase{"SlowSwipeToTheEdge", 20.f, 16, 3.f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// One frame of `seconds`, with the held pointer moved by dx pixels in it.
+void DragFrame(RunScene& run, double seconds, float dx) {
+    Engine& engine = run.engine;
+    engine.input.BeginFrame(kScreenWidth, run_testing::kScreenHeight);
+    engine.input.PointerMove(engine.input.mousePosition() + glm::vec2(dx, 0.f));
+    engine.Frame(seconds);
+}
+
+struct RateCase {
+    const char* name;
+    float pixelsPerSecond;
+    double seconds;
+    float touchPosX;  // where the drag leaves the runner at 60 fps, one step a frame
+};
+
+class PlayerMovementFrameRateTest : public ::testing::TestWithParam<RateCase> {};
+
+// Physics steps come 60 times a second whatever the frame rate: at 240 fps three frames in
+// four have none, at 30 fps each frame has two. The drag must steer as far at every rate.
+TEST_P(PlayerMovementFrameRateTest, TheSameDragSteersAsFarAtEveryFrameRate) {
+    const RateCase& c = GetParam();
+    for (const int fps : {30, 60, 120, 240, 45}) {
+        SCOPED_TRACE(std::to_string(fps) + " fps");
+        RunScene run;
+        UseRoundSteering(run.movement());
+        run.StartRun();
+        run.Press({kScreenWidth / 2.f, kSteerPressY});
+        const int frames = static_cast<int>(std::lround(c.seconds * fps));
+        for (int i = 0; i < frames; ++i) {
+            DragFrame(run, 1.0 / fps, c.pixelsPerSecond / static_cast<float>(fps));
+        }
+        // The motion of the last frames is spent by the next steps.
+        for (int i = 0; i < fps / 10; ++i) {
+            DragFrame(run, 1.0 / fps, 0.f);
+        }
+        EXPECT_NEAR(run.movement().touchPosX, c.touchPosX, 2e-3f);
+        EXPECT_NEAR(run.runner().position().x, c.touchPosX, 2e-3f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drags, PlayerMovementFrameRateTest,
+                         ::testing::Values(RateCase{"Slow", 300.f, 0.4, 1.2f},
+                                           RateCase{"SlowLeft", -300.f, 0.4, -1.2f},
+                                           // 67 px a frame at 60 fps: each step is held to its 0.5.
+                                           RateCase{"BoundPerStep", 4000.f, 4.0 / 60, 2.f},
+                                           RateCase{"ToTheEdge", 900.f, 0.4, 3.f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlayerMovementTest, AReleasedPointerNoLongerSteers) {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,23 +13,91 @@ namespace sw {
 
 namespace {
 
-std::optional<std::string> ReadFile(const std::string& path) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return std::nullopt;
+// The path to read and replace: the final target of a symbolic link, so that the link stays a
+// link and its target gets the new text; else (no link, or one to nothing yet) the path itself.
+std::string TargetOf(const std::string& path) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+        return path;
     }
-    std::string text;
-    char buffer[4096];
-    ssize_t count = 0;
-    while ((count = read(fd, buffer, sizeof buffer)) != 0) {
-        if (count > 0) {
-            text.append(buffer, static_cast<size_t>(count));
-        } else if (errno != EINTR) {
-            break;
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) {
+        return path;
+    }
+    std::string target(resolved);
+    std::free(resolved);
+    return target;
+}
+
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "is a directory";
+    }
+    if (S_ISFIFO(mode)) {
+        return "is a named pipe";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "is a device";
+    }
+    return S_ISSOCK(mode) ? "is a socket" : "is not a regular file";
+}
+
+std::string CannotRead() {
+    return std::string("cannot be read: ") + std::strerror(errno);
+}
+
+struct ReadOutcome {
+    std::optional<std::string> text;
+    StoreFault fault = StoreFault::None;
+    std::string why;
+};
+
+ReadOutcome Refused(StoreFault fault, std::string why) {
+    return {std::nullopt, fault, std::move(why)};
+}
+
+// Reads at most one buffer past the cap, so that a huge or endless file costs nothing; opens
+// without blocking, so that a named pipe with no writer cannot hang the start.
+ReadOutcome ReadFile(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return {};
+        }
+        return Refused(StoreFault::Untouchable, CannotRead());
+    }
+    struct stat info {};
+    ReadOutcome outcome;
+    if (fstat(fd, &info) != 0) {
+        outcome = Refused(StoreFault::Untouchable, CannotRead());
+    } else if (!S_ISREG(info.st_mode)) {
+        outcome = Refused(StoreFault::Untouchable, KindOf(info.st_mode));
+    } else if (info.st_size > FilePrefsStorage::kMaxBytes) {
+        outcome = Refused(StoreFault::Corrupt, "are larger than 1 MiB");
+    } else {
+        std::string text;
+        char buffer[4096];
+        ssize_t count = 0;
+        while ((count = read(fd, buffer, sizeof buffer)) != 0) {
+            if (count > 0) {
+                text.append(buffer, static_cast<size_t>(count));
+                if (text.size() > static_cast<size_t>(FilePrefsStorage::kMaxBytes)) {
+                    break;
+                }
+            } else if (errno != EINTR) {
+                break;
+            }
+        }
+        if (count < 0) {
+            outcome = Refused(StoreFault::Untouchable, CannotRead());
+        } else if (text.size() > static_cast<size_t>(FilePrefsStorage::kMaxBytes)) {
+            outcome = Refused(StoreFault::Corrupt, "are larger than 1 MiB");
+        } else {
+            outcome.text = std::move(text);
         }
     }
     close(fd);
-    return count == 0 ? std::optional<std::string>(std::move(text)) : std::nullopt;
+    return outcome;
 }
 
 bool WriteAll(int fd, std::string_view text) {
@@ -46,14 +115,32 @@ bool WriteAll(int fd, std::string_view text) {
 }
 
 // The data must be on disk before the rename makes it the store, or a crash could leave the
-// new name pointing at an empty file.
-bool WriteSynced(const std::string& path, std::string_view text) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+// new name pointing at an empty file. A link planted at the temporary name is not followed.
+bool WriteSynced(const std::string& path, std::string_view text, mode_t mode) {
+    unlink(path.c_str());
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) {
         return false;
     }
     bool ok = WriteAll(fd, text) && fsync(fd) == 0;
     return close(fd) == 0 && ok;
+}
+
+// <target>.bak becomes the text <target> holds now, without moving <target> away: a second
+// name for the same file, or a copy where the file system has no hard links. Swapped in by
+// rename, so that a kill meanwhile leaves the older backup whole.
+bool KeepBackup(const std::string& target) {
+    const std::string backup = target + ".bak";
+    const std::string temp = backup + ".tmp";
+    unlink(temp.c_str());
+    if (link(target.c_str(), temp.c_str()) != 0) {
+        ReadOutcome old = ReadFile(target);
+        if (!old.text || !WriteSynced(temp, *old.text, 0644)) {
+            unlink(temp.c_str());
+            return false;
+        }
+    }
+    return std::rename(temp.c_str(), backup.c_str()) == 0;
 }
 
 std::string ParentOf(const std::string& path) {
@@ -97,19 +184,37 @@ bool SyncDirectory(const std::string& dir) {
 }  // namespace
 
 std::optional<std::string> FilePrefsStorage::Read() {
-    return ReadFile(path);
+    ReadOutcome outcome = ReadFile(TargetOf(path));
+    fault = outcome.fault;
+    faultWhy =
+        outcome.fault == StoreFault::Untouchable ? "'" + path + "' " + outcome.why : outcome.why;
+    return std::move(outcome.text);
+}
+
+StoreFault FilePrefsStorage::LastReadFault(std::string& why) const {
+    why = faultWhy;
+    return fault;
 }
 
 bool FilePrefsStorage::Write(std::string_view text) {
-    std::string dir = ParentOf(path);
-    std::string temp = path + ".tmp";
-    if (!MakeDirectories(dir) || !WriteSynced(temp, text)) {
+    const std::string target = TargetOf(path);
+    struct stat info {};
+    const bool exists = lstat(target.c_str(), &info) == 0;
+    if (exists && !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    const std::string dir = ParentOf(target);
+    const std::string temp = target + ".tmp";
+    const mode_t mode = exists ? (info.st_mode & 0777) : 0644;
+    if (!MakeDirectories(dir) || !WriteSynced(temp, text, mode)) {
         unlink(temp.c_str());
         return false;
     }
-    // Fails harmlessly when there is no file yet; otherwise the old store stays as the backup.
-    std::rename(path.c_str(), (path + ".bak").c_str());
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    // Without a backup the save still goes ahead: the new text matters more than the old one.
+    if (exists) {
+        KeepBackup(target);
+    }
+    if (std::rename(temp.c_str(), target.c_str()) != 0) {
         unlink(temp.c_str());
         return false;
     }
@@ -117,11 +222,12 @@ bool FilePrefsStorage::Write(std::string_view text) {
 }
 
 void FilePrefsStorage::SetAside() {
-    std::rename(path.c_str(), (path + ".bad").c_str());
+    const std::string target = TargetOf(path);
+    std::rename(target.c_str(), (target + ".bad").c_str());
 }
 
 std::optional<std::string> FilePrefsStorage::ReadBackup() {
-    return ReadFile(path + ".bak");
+    return ReadFile(TargetOf(path) + ".bak").text;
 }
 
 std::string DefaultPrefsPath() {

@@ -27,6 +27,7 @@ struct Options {
     std::string eventsPath;  // "-" is stdout
     enum class Autoplay { Off, Win, Lose };
     Autoplay autoplay = Autoplay::Off;
+    bool monkey = false;  // a random player, from the seed, for soak runs
     int levels = 0;            // stop once this many levels have ended; 0 for no limit
     std::optional<int> scene;  // build index to start in
     bool window = false;       // a window or nothing: no headless fallback without a display

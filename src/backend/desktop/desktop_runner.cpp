@@ -47,14 +47,13 @@ double FrameTime(bool fixedStep, double stepTime, int64_t frames, Clock::time_po
 }
 
 // Reports what the run left undone; returns the exit code.
-int FinishRun(const Options& options, const Engine& engine, const ScreenshotQueue& shots,
-              int exitCode) {
+int FinishRun(Engine& engine, const ScreenshotQueue& shots, int exitCode) {
     if (!shots.empty()) {
         std::fprintf(stderr, "error: --screenshot: the run ended at %.2f s, before %.2f s\n",
                      engine.time.time, shots.nextTime());
         exitCode = 1;
     }
-    if (!WriteEventLog(options, engine)) {
+    if (!WriteEventLog(engine)) {
         exitCode = 1;
     }
     return exitCode;
@@ -85,9 +84,14 @@ std::optional<RunSummary> RunWindowed(const Options& options, const std::vector<
     }
     AudioPlayer audio(SoundsFolder());
 
+    std::FILE* events = nullptr;
+    if ((summary.exitCode = OpenEventLog(options, events)) != 0) {
+        return summary;
+    }
     summary.seed = ChooseSeed(options);
-    FilePrefsStorage storage(options.prefsPath.empty() ? DefaultPrefsPath() : options.prefsPath);
+    FilePrefsStorage storage(PrefsPathOf(options));
     Engine engine(summary.seed, storage);
+    StartEventLog(options, events, engine);
     engine.SetBuildList(scenes);
     engine.LoadScene(firstScene.Resolve(engine.prefs));
 
@@ -103,7 +107,6 @@ std::optional<RunSummary> RunWindowed(const Options& options, const std::vector<
     ScreenshotQueue shots(options.screenshots);
     const bool fixedStep = !options.screenshots.empty();
     const double stepTime = 1.0 / options.fps;
-    const int64_t maxFrames = static_cast<int64_t>(std::ceil(options.seconds * options.fps)) * 4;
     // Only a run that a script, the built-in player or screenshots drive has an end of its own.
     const bool timed = input != nullptr || fixedStep;
     double runTime = 0.0;
@@ -134,12 +137,16 @@ std::optional<RunSummary> RunWindowed(const Options& options, const std::vector<
         if (observer != nullptr && observer->AfterFrame(engine)) {
             break;
         }
-        if (timed && (engine.time.time + 1e-9 >= options.seconds || summary.frames >= maxFrames)) {
+        // The game clock stops while the time scale is 0; four times the length in real time
+        // ends such a run anyway. Counted in time, not frames: a window's frames are as short
+        // as the machine makes them, not 1/fps.
+        if (timed && (engine.time.time + 1e-9 >= options.seconds ||
+                      engine.time.unscaledTime >= 4.0 * options.seconds)) {
             break;
         }
     }
     summary.gameSeconds = engine.time.time;
-    summary.exitCode = FinishRun(options, engine, shots, summary.exitCode);
+    summary.exitCode = FinishRun(engine, shots, summary.exitCode);
     return summary;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
 #include <GLES3/gl3.h>
 #include <stb_image_write.h>
@@ -29,7 +30,28 @@ bool WriteFramePng(const std::string& path, glm::ivec2 size) {
             to[3 * x + 2] = from[4 * x + 2];
         }
     }
-    return stbi_write_png(path.c_str(), size.x, size.y, 3, rgb.data(), size.x * 3) != 0;
+    return WriteRgbPng(path, size, rgb.data());
+}
+
+bool WriteRgbPng(const std::string& path, glm::ivec2 size, const uint8_t* rgb) {
+    // Encoded in memory and written here, where every write is checked: the library's own
+    // file writer ignores a short write, so a full disk gave a cut-off PNG and success.
+    std::vector<uint8_t> png;
+    const auto append = [](void* context, void* data, int count) {
+        auto* bytes = static_cast<uint8_t*>(data);
+        static_cast<std::vector<uint8_t>*>(context)->insert(
+            static_cast<std::vector<uint8_t>*>(context)->end(), bytes, bytes + count);
+    };
+    if (stbi_write_png_to_func(append, &png, size.x, size.y, 3, rgb, size.x * 3) == 0) {
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    bool ok = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    ok = std::fflush(file) == 0 && ok;
+    return std::fclose(file) == 0 && ok;
 }
 
 ScreenshotQueue::ScreenshotQueue(std::vector<ScreenshotRequest> requests)

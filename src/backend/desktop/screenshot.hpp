@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@ namespace sw {
 // Reads back the frame just drawn (before it is swapped to the screen) and writes it as an
 // RGB PNG; false when the file cannot be written.
 bool WriteFramePng(const std::string& path, glm::ivec2 size);
+// Writes size.x × size.y RGB pixels, top row first, as a PNG; false when any byte could not be
+// written.
+bool WriteRgbPng(const std::string& path, glm::ivec2 size, const uint8_t* rgb);
 
 // The shots a run was asked for, handed out in game-time order.
 class ScreenshotQueue {

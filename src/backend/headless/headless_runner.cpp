@@ -1,8 +1,15 @@
 #include "backend/headless/headless_runner.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 #include "backend/common/file_prefs_storage.hpp"
 #include "backend/headless/input_script.hpp"
@@ -35,6 +42,28 @@ bool TypeIntoField(Engine& engine, const std::string& text) {
 
 namespace {
 
+// The preference file or one of the files its saves make: writing the log there would destroy
+// the player's progress. Compared by name and, where both exist, as the same file.
+bool IsPrefsFile(const std::string& eventsPath, const std::string& prefsPath) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path events = fs::weakly_canonical(eventsPath, error);
+    struct stat eventsInfo {};
+    const bool eventsExist = stat(eventsPath.c_str(), &eventsInfo) == 0;
+    for (const char* suffix : {"", ".tmp", ".bak", ".bak.tmp", ".bad"}) {
+        const std::string candidate = prefsPath + suffix;
+        struct stat info {};
+        if (eventsExist && stat(candidate.c_str(), &info) == 0 &&
+            info.st_dev == eventsInfo.st_dev && info.st_ino == eventsInfo.st_ino) {
+            return true;
+        }
+        if (!events.empty() && fs::weakly_canonical(candidate, error) == events) {
+            return true;
+        }
+    }
+    return false;
+}
+
 uint64_t SeedFromClock() {
     return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count() &
                                  0x7fffffffffffffff);
@@ -63,21 +92,64 @@ uint64_t ChooseSeed(const Options& options) {
     return seed;
 }
 
-bool WriteEventLog(const Options& options, const Engine& engine) {
-    if (options.eventsPath.empty() || engine.log.WriteTo(options.eventsPath)) {
-        return true;
-    }
-    std::fprintf(stderr, "error: --events: cannot write '%s'\n", options.eventsPath.c_str());
-    return false;
+std::string PrefsPathOf(const Options& options) {
+    return options.prefsPath.empty() ? DefaultPrefsPath() : options.prefsPath;
 }
 
-void ScriptPlayer::Feed(Engine& engine, double runTime) {
+int OpenEventLog(const Options& options, std::FILE*& file) {
+    file = nullptr;
+    if (options.eventsPath.empty()) {
+        return 0;
+    }
+    if (options.eventsPath == "-") {
+        file = stdout;
+        return 0;
+    }
+    const std::string& path = options.eventsPath;
+    if (IsPrefsFile(path, PrefsPathOf(options))) {
+        std::fprintf(stderr, "error: --events: '%s' is the preference file\n", path.c_str());
+        return 2;
+    }
+    // Without O_NONBLOCK a named pipe that nobody reads would hang the start.
+    const int fd =
+        open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        const char* why = errno == ENXIO ? "a named pipe that nobody reads" : std::strerror(errno);
+        std::fprintf(stderr, "error: --events: cannot write '%s': %s\n", path.c_str(), why);
+        return 1;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file = fdopen(fd, "w");
+    if (file == nullptr) {
+        close(fd);
+        std::fprintf(stderr, "error: --events: cannot write '%s'\n", path.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+void StartEventLog(const Options& options, std::FILE* file, Engine& engine) {
+    if (file != nullptr) {
+        engine.log.StreamTo(file, "error: --events: cannot write '" + options.eventsPath + "'");
+    } else {
+        engine.log.KeepNone();
+    }
+}
+
+bool WriteEventLog(Engine& engine) {
+    return engine.log.FinishStream();
+}
+
+void ScriptPlayer::Feed(Engine& engine, double /*runTime*/) {
     if (releaseNextFrame) {
         engine.input.PointerUp(tapPosition);
         releaseNextFrame = false;
     }
-    // The tolerance keeps a time such as 0.1 from landing a frame late through rounding.
-    while (next < script.events.size() && script.events[next].time <= runTime + 1e-9) {
+    // Script times are game times: after a stall, or at a frame rate so low that frames are
+    // cut short, the events still meet the game where the script says. The tolerance keeps a
+    // time such as 0.1 from landing a frame late through rounding.
+    const double gameTime = engine.time.time;
+    while (next < script.events.size() && script.events[next].time <= gameTime + 1e-9) {
         const ScriptEvent& event = script.events[next++];
         const glm::vec2 at{event.x, event.y};
         switch (event.kind) {
@@ -117,10 +189,15 @@ RunSummary RunHeadless(const Options& options, const std::vector<SceneEntry>& sc
         summary.exitCode = 2;
         return summary;
     }
+    std::FILE* events = nullptr;
+    if ((summary.exitCode = OpenEventLog(options, events)) != 0) {
+        return summary;
+    }
     summary.seed = ChooseSeed(options);
 
-    FilePrefsStorage storage(options.prefsPath.empty() ? DefaultPrefsPath() : options.prefsPath);
+    FilePrefsStorage storage(PrefsPathOf(options));
     Engine engine(summary.seed, storage);
+    StartEventLog(options, events, engine);
     engine.SetBuildList(scenes);
     engine.LoadScene(firstScene);
 
@@ -140,7 +217,7 @@ RunSummary RunHeadless(const Options& options, const std::vector<SceneEntry>& sc
     }
     summary.gameSeconds = engine.time.time;
 
-    if (!WriteEventLog(options, engine)) {
+    if (!WriteEventLog(engine)) {
         summary.exitCode = 1;
     }
     return summary;

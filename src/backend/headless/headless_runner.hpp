@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "backend/common/run_options.hpp"
@@ -62,8 +64,16 @@ private:
 bool LoadRunScript(const Options& options, InputScript& script);
 // The given seed, or one from the clock, printed so that the run can be repeated.
 uint64_t ChooseSeed(const Options& options);
-// Writes the event log, when asked to; false, with the error printed, when it cannot.
-bool WriteEventLog(const Options& options, const Engine& engine);
+// The preference file the run uses: --prefs, else the usual one.
+std::string PrefsPathOf(const Options& options);
+// Opens the --events file before the run, so that a bad one is told at once: not writable, a
+// named pipe nobody reads, or the preference file itself (exit code 2). Returns the exit code
+// (0: go on, with file null when no log is asked for), the error printed.
+int OpenEventLog(const Options& options, std::FILE*& file);
+// Streams the log to the file from OpenEventLog, or keeps none when there is none.
+void StartEventLog(const Options& options, std::FILE* file, Engine& engine);
+// Ends the log; false when a write failed (told on stderr when it happened).
+bool WriteEventLog(Engine& engine);
 
 // Presses the active, interactable UI button whose object has this name; false if none.
 bool PressNamedButton(Engine& engine, const std::string& name);

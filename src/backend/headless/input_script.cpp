@@ -1,12 +1,19 @@
 #include "backend/headless/input_script.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <utility>
+
+#include "platform/printable.hpp"
 
 namespace sw {
 namespace {
@@ -29,6 +36,7 @@ constexpr Action kActions[] = {
 };
 
 constexpr size_t kMaxNumberLength = 64;
+constexpr size_t kMaxScriptBytes = size_t{64} << 20;
 
 // '\r' counts as a space, so CRLF scripts read like LF ones.
 Words SplitWords(std::string_view line) {
@@ -79,10 +87,10 @@ bool IsButtonName(std::string_view word) {
     return word.find_first_not_of(kNameChars) == std::string_view::npos;
 }
 
+// A word from the script as an error shows it: cut short and with control bytes escaped, so
+// that a megabyte-long word or a terminal escape sequence cannot flood or drive the terminal.
 std::string Quoted(std::string_view word) {
-    std::string quoted = "'";
-    quoted.append(word).append("'");
-    return quoted;
+    return "'" + Printable(word) + "'";
 }
 
 const Action* FindAction(std::string_view word) {
@@ -160,19 +168,32 @@ std::string ErrorAt(std::string_view scriptName, size_t lineNumber, const std::s
     return error;
 }
 
-bool ReadFile(const std::string& path, std::string& text) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
+// Only a regular file, opened without blocking and read up to a cap: a named pipe with no
+// writer or an endless device must not hang or exhaust the start.
+bool ReadFile(const std::string& path, std::string& text, std::string& why) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        why = "cannot read file";
         return false;
     }
+    struct stat info {};
+    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    why = ok ? "" : "not a regular file";
     char buffer[4096];
-    size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text.append(buffer, count);
+    ssize_t count = 0;
+    while (ok && (count = read(fd, buffer, sizeof buffer)) != 0) {
+        if (count < 0 && errno != EINTR) {
+            why = "cannot read file";
+            ok = false;
+        } else if (count > 0) {
+            text.append(buffer, static_cast<size_t>(count));
+        }
+        if (text.size() > kMaxScriptBytes) {
+            why = "larger than 64 MiB";
+            ok = false;
+        }
     }
-    // A directory opens fine and only fails on the read.
-    bool ok = std::ferror(file) == 0;
-    std::fclose(file);
+    close(fd);
     return ok;
 }
 
@@ -210,8 +231,9 @@ bool ParseInputScript(std::string_view text, std::string_view scriptName, InputS
 
 bool LoadInputScript(const std::string& path, InputScript& out, std::string& error) {
     std::string text;
-    if (!ReadFile(path, text)) {
-        error = path + ": cannot read file";
+    std::string why;
+    if (!ReadFile(path, text, why)) {
+        error = path + ": " + why;
         return false;
     }
     return ParseInputScript(text, path, out, error);

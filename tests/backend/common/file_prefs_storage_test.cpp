@@ -1,8 +1,16 @@
 #include "backend/common/file_prefs_storage.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -37,7 +45,7 @@ std::optional<std::string> ReadText(const fs::path& path) {
 }
 
 class FilePrefsStorageTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "prefs_test_XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -185,6 +193,184 @@ TEST_F(FilePrefsStorageTest, CorruptFileFallsBackToTheBackupThatLaterWritesKeep)
     prefs.SetInt("level", 2);
     EXPECT_EQ(ReadText(path).value_or(""), kNew);
     EXPECT_EQ(ReadText(Sibling(".bad")), "\xff\xfe garbage");
+}
+
+// What a save must never do to something that is not a preference file: follow the table of
+// hostile paths through a whole session (load, then two saves, the second of which used to
+// overwrite the backup the first had made).
+enum class Hostile { Directory, Fifo, NullDevice, ZeroDevice, SymlinkToDevice };
+
+class FilePrefsHostileTest : public FilePrefsStorageTest,
+                             public testing::WithParamInterface<Hostile> {
+protected:
+    // A device node of our own when we may make one, so that a faulty save can only harm the
+    // test's folder; otherwise the system's, which an unprivileged save cannot replace.
+    fs::path Device(unsigned minor, const char* name) {
+        if (geteuid() == 0) {
+            const fs::path node = dir / name;
+            EXPECT_EQ(mknod(node.c_str(), S_IFCHR | 0666, makedev(1, minor)), 0);
+            return node;
+        }
+        return minor == 3 ? "/dev/null" : "/dev/zero";
+    }
+    void Plant(Hostile kind) {
+        switch (kind) {
+            case Hostile::Directory:
+                fs::create_directory(path);
+                WriteText(path / "inside", "keep me");
+                break;
+            case Hostile::Fifo:
+                ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+                break;
+            case Hostile::NullDevice:
+            case Hostile::ZeroDevice:
+                if (geteuid() == 0) {
+                    ASSERT_EQ(mknod(path.c_str(), S_IFCHR | 0666,
+                                    makedev(1, kind == Hostile::NullDevice ? 3 : 5)),
+                              0);
+                } else {
+                    fs::create_symlink(kind == Hostile::NullDevice ? "/dev/null" : "/dev/zero",
+                                       path);
+                }
+                break;
+            case Hostile::SymlinkToDevice:
+                fs::create_symlink(Device(5, "zero"), path);
+                break;
+        }
+    }
+    // The kind of file at the path, not followed.
+    fs::file_type TypeAtPath() const { return fs::symlink_status(path).type(); }
+};
+
+TEST_P(FilePrefsHostileTest, IsNeitherReadNorReplaced) {
+    Plant(GetParam());
+    const fs::file_type before = TypeAtPath();
+    EventLog log;
+    FilePrefsStorage storage(path.string());
+    Prefs prefs(storage, &log);
+    const auto start = std::chrono::steady_clock::now();
+    prefs.Load();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    std::string why;
+    EXPECT_EQ(storage.LastReadFault(why), StoreFault::Untouchable);
+    EXPECT_NE(why.find(path.string()), std::string::npos) << why;
+
+    prefs.SetInt("level", 7);
+    prefs.SetInt("level", 8);
+    EXPECT_EQ(prefs.GetInt("level"), 8);
+    EXPECT_EQ(TypeAtPath(), before);
+    EXPECT_FALSE(storage.Write(kNew));
+    for (const char* suffix : {".tmp", ".bak", ".bad"}) {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(Sibling(suffix)))) << suffix;
+    }
+    if (GetParam() == Hostile::Directory) {
+        EXPECT_EQ(ReadText(path / "inside"), "keep me");
+    }
+    ASSERT_EQ(log.OfType("log").size(), 1u);
+}
+
+std::string HostileName(const testing::TestParamInfo<Hostile>& info) {
+    const char* const names[] = {"Directory", "Fifo", "NullDevice", "ZeroDevice",
+                                 "SymlinkToDevice"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, FilePrefsHostileTest,
+                         testing::Values(Hostile::Directory, Hostile::Fifo, Hostile::NullDevice,
+                                         Hostile::ZeroDevice, Hostile::SymlinkToDevice),
+                         HostileName);
+
+TEST_F(FilePrefsStorageTest, ASymlinkIsFollowedAndItsTargetReplaced) {
+    fs::create_directory(dir / "real");
+    const fs::path target = dir / "real" / "store.json";
+    WriteText(target, kOld);
+    fs::create_symlink(target, path);
+    {
+        FilePrefsStorage storage(path.string());
+        Prefs prefs(storage, nullptr);
+        prefs.Load();
+        EXPECT_EQ(prefs.GetInt("level"), 1);
+        prefs.SetInt("level", 2);
+    }
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(ReadText(target).value_or(""), kNew);
+    EXPECT_EQ(ReadText(target.string() + ".bak"), kOld);
+    EXPECT_EQ(LoadedLevel(), 2);
+}
+
+// Runs body as an unprivileged user when we are root (root reads any file), else as we are;
+// returns what body returned.
+int AsUnprivileged(const std::function<int()>& body) {
+    if (geteuid() != 0) {
+        return body();
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        _exit(setgid(65534) == 0 && setuid(65534) == 0 ? body() : 99);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+}
+
+TEST_F(FilePrefsStorageTest, AnUnreadableFileIsKeptAndNeverOverwritten) {
+    WriteText(path, "{\"level\": 7}\n");
+    WriteText(Sibling(".bak"), kOld);
+    ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(Sibling(".bak").c_str(), 0666), 0);
+    const int level = AsUnprivileged([this] {
+        FilePrefsStorage storage(path.string());
+        Prefs prefs(storage, nullptr);
+        prefs.Load();
+        const int loaded = prefs.GetInt("level", -1);
+        prefs.SetInt("level", loaded + 1);
+        prefs.SetInt("level", loaded + 2);
+        return loaded;
+    });
+    // The backup's level is played; the unreadable level 7 and the backup both survive.
+    EXPECT_EQ(level, 1);
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    EXPECT_EQ(ReadText(path), "{\"level\": 7}\n");
+    EXPECT_EQ(ReadText(Sibling(".bak")), kOld);
+}
+
+TEST_F(FilePrefsStorageTest, AFileOverTheSizeCapIsSetAsideUnread) {
+    WriteText(Sibling(".bak"), kOld);
+    {
+        // Sparse, so 200 MB cost no disk; reading it whole is what must not happen.
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, 200 << 20), 0);
+        close(fd);
+    }
+    EventLog log;
+    EXPECT_EQ(LoadedLevel(&log), 1);
+    EXPECT_EQ(fs::file_size(Sibling(".bad")), 200u << 20);
+    ASSERT_EQ(log.OfType("log").size(), 1u);
+    EXPECT_NE(log.OfType("log")[0]["text"].get<std::string>().find("larger than 1 MiB"),
+              std::string::npos);
+
+    // Right at the cap the file is still read (and here found not to be JSON).
+    WriteText(path, std::string(FilePrefsStorage::kMaxBytes, ' ') + "{}");
+    FilePrefsStorage storage(path.string());
+    EXPECT_EQ(storage.Read(), std::nullopt);
+    WriteText(path, std::string(FilePrefsStorage::kMaxBytes - 2, ' ') + "{}");
+    EXPECT_TRUE(storage.Read().has_value());
+}
+
+TEST_F(FilePrefsStorageTest, TheLiveFileIsNeverMovedAwayAndTheBackupIsItsOldText) {
+    FilePrefsStorage storage(path.string());
+    ASSERT_TRUE(storage.Write(kOld));
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    ASSERT_TRUE(storage.Write(kNew));
+    // The backup is the old file itself, linked before the new one was renamed over it.
+    struct stat backup {};
+    ASSERT_EQ(stat(Sibling(".bak").c_str(), &backup), 0);
+    EXPECT_EQ(backup.st_ino, before.st_ino);
+    EXPECT_EQ(ReadText(Sibling(".bak")), kOld);
+    EXPECT_FALSE(fs::exists(Sibling(".bak.tmp")));
 }
 
 TEST(DefaultPrefsPathTest, FollowsXdgThenHomeThenTheWorkingDirectory) {

@@ -1,8 +1,13 @@
 #include "backend/headless/headless_runner.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <span>
 #include <string>
 #include <vector>
@@ -76,6 +81,8 @@ TEST_F(HeadlessTest, ScriptPlayerFeedsPointerEventsInTheirFrames) {
         const InputScript script = Parse(c.script);
         ScriptPlayer player(script);
         engine.input = Input();
+        // Script times are read on the game clock: each case starts it from 0.
+        engine.time = Time();
         std::vector<std::string> seen;
         for (size_t frame = 0; frame < c.frames.size(); ++frame) {
             engine.input.BeginFrame(1080, 1920);
@@ -213,6 +220,129 @@ TEST(RunHeadlessTest, RunsTheScriptForTheGivenGameTimeAndWritesTheLog) {
     }
     EXPECT_EQ(presses,
               std::vector<std::string>{R"({"t":0.5,"frame":30,"type":"log","text":"go pressed"})"});
+}
+
+// Script times are game times: at 1 fps every frame is cut to a third of a second of game
+// time, and the script's event must still meet the game at 6 s, not at 2 s.
+TEST(RunHeadlessTest, ScriptEventsFireAtTheirGameTimeAtAnyFrameRate) {
+    const std::string folder = MakeTempFolder();
+    std::ofstream(folder + "/script.txt") << "6 button Go\n";
+    for (const int fps : {1, 7, 60, 240}) {
+        SCOPED_TRACE(std::to_string(fps) + " fps");
+        Options options;
+        options.headless = true;
+        options.seed = 7;
+        options.fps = fps;
+        options.seconds = 8.0;
+        options.prefsPath = folder + "/prefs.json";
+        options.inputPath = folder + "/script.txt";
+        options.eventsPath = folder + "/events.jsonl";
+        const RunSummary summary = RunHeadless(options, {{"Go", &BuildGoScene}}, 0);
+        EXPECT_EQ(summary.exitCode, 0);
+        EXPECT_GE(summary.gameSeconds, 8.0 - 1e-6);
+        double pressedAt = -1.0;
+        for (const std::string& line : ReadLines(options.eventsPath)) {
+            if (line.find("go pressed") != std::string::npos) {
+                pressedAt = nlohmann::json::parse(line)["t"].get<double>();
+            }
+        }
+        // Fed before the first frame that starts at 6 s or later; stamped at that frame's end.
+        EXPECT_GE(pressedAt, 6.0);
+        EXPECT_LE(pressedAt, 6.0 + 1.0 / 3 + 1e-6);
+    }
+}
+
+// Looks at the log after every frame of a run.
+struct LogWatcher final : RunObserver {
+    bool AfterFrame(Engine& engine) override {
+        mostLinesKept = std::max(mostLinesKept, engine.log.Lines().size());
+        return false;
+    }
+    size_t mostLinesKept = 0;
+};
+
+// A run's log is written as it goes, or not kept at all: it must not grow in memory with the
+// length of the run.
+TEST(RunHeadlessTest, TheLogIsStreamedOrNotKept) {
+    const std::string folder = MakeTempFolder();
+    std::ofstream(folder + "/script.txt") << "0.5 button Go\n1 button Go\n";
+    for (const bool withEvents : {false, true}) {
+        SCOPED_TRACE(withEvents ? "--events" : "no --events");
+        Options options;
+        options.headless = true;
+        options.seed = 7;
+        options.seconds = 2.0;
+        options.prefsPath = folder + "/prefs.json";
+        options.inputPath = folder + "/script.txt";
+        options.eventsPath = withEvents ? folder + "/events.jsonl" : "";
+        LogWatcher watcher;
+        EXPECT_EQ(RunHeadless(options, {{"Go", &BuildGoScene}}, 0, nullptr, &watcher).exitCode, 0);
+        EXPECT_EQ(watcher.mostLinesKept, 0u);
+    }
+    size_t presses = 0;
+    for (const std::string& line : ReadLines(folder + "/events.jsonl")) {
+        presses += line.find("go pressed") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(presses, 2u);
+}
+
+// A bad --events file is told before the run, not after it; the preference file is never
+// written over by the log.
+TEST(RunHeadlessTest, AnEventsFileThatCannotBeWrittenStopsTheRunBeforeItStarts) {
+    const std::string folder = MakeTempFolder();
+    const std::string prefs = folder + "/prefs.json";
+    const std::string stored = "{\n  \"levelCount\": 7\n}\n";
+    std::ofstream(prefs) << stored;
+    ASSERT_EQ(mkfifo((folder + "/fifo").c_str(), 0600), 0);
+    ASSERT_EQ(symlink(prefs.c_str(), (folder + "/link.json").c_str()), 0);
+    struct Case {
+        std::string events;
+        int exitCode;
+        std::string error;
+    };
+    const Case cases[] = {
+        {prefs, 2, "error: --events: '" + prefs + "' is the preference file\n"},
+        {folder + "/./prefs.json", 2,
+         "error: --events: '" + folder + "/./prefs.json' is the preference file\n"},
+        {folder + "/link.json", 2,
+         "error: --events: '" + folder + "/link.json' is the preference file\n"},
+        {prefs + ".bak", 2, "error: --events: '" + prefs + ".bak' is the preference file\n"},
+        {folder + "/fifo", 1,
+         "error: --events: cannot write '" + folder + "/fifo': a named pipe that nobody reads\n"},
+        {folder + "/none/events.jsonl", 1,
+         "error: --events: cannot write '" + folder +
+             "/none/events.jsonl': No such file or directory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.events);
+        Options options;
+        options.headless = true;
+        options.seed = 7;
+        options.seconds = 1000.0;
+        options.prefsPath = prefs;
+        options.eventsPath = c.events;
+        testing::internal::CaptureStderr();
+        const RunSummary summary = RunHeadless(options, {{"Go", &BuildGoScene}}, 0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.error);
+        EXPECT_EQ(summary.exitCode, c.exitCode);
+        EXPECT_EQ(summary.frames, 0);
+        std::ifstream file(prefs);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), stored);
+    }
+}
+
+TEST(RunHeadlessTest, AFailingEventsWriteIsToldOnceAndFailsTheRun) {
+    Options options;
+    options.headless = true;
+    options.seed = 7;
+    options.seconds = 1.0;
+    options.prefsPath = MakeTempFolder() + "/prefs.json";
+    options.eventsPath = "/dev/full";
+    testing::internal::CaptureStderr();
+    const RunSummary summary = RunHeadless(options, {{"Go", &BuildGoScene}}, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "error: --events: cannot write '/dev/full'\n");
+    EXPECT_EQ(summary.exitCode, 1);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "backend/headless/input_script.hpp"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 
@@ -118,6 +120,18 @@ TEST(InputScriptTest, BadLinesGiveNameLineAndReason) {
     }
 }
 
+// A hostile word is shown cut short and with its control bytes escaped: a megabyte-long line
+// or a terminal escape sequence must not reach the terminal as it is.
+TEST(InputScriptTest, ErrorsShowBadWordsShortAndEscaped) {
+    EXPECT_EQ(ParseBad("0 \x1b[2J\x1b]0;owned\x07\n"),
+              "moves.txt:1: unknown action '\\x1b[2J\\x1b]0;owned\\x07'");
+    EXPECT_EQ(ParseBad("0 tap 1 \xff\n"), "moves.txt:1: bad y '\\xff'");
+    const std::string error = ParseBad("0 " + std::string(1 << 20, 'x') + "\n");
+    EXPECT_EQ(error, "moves.txt:1: unknown action '" + std::string(40, 'x') + "...'");
+    EXPECT_EQ(ParseBad(std::string(1 << 20, '9') + " tap 1 2\n"),
+              "moves.txt:1: bad time '" + std::string(40, '9') + "...'");
+}
+
 TEST(InputScriptTest, FailureLeavesTheOutputAlone) {
     InputScript script;
     script.events.push_back(ScriptEvent{});
@@ -129,7 +143,7 @@ TEST(InputScriptTest, FailureLeavesTheOutputAlone) {
 }
 
 class InputScriptFileTest : public ::testing::Test {
-  protected:
+protected:
     std::string WriteFile(const std::string& name, std::string_view text) {
         std::string path = ::testing::TempDir() + "/input_script_test_" + name;
         std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -164,13 +178,23 @@ TEST_F(InputScriptFileTest, LoadsAFileAndNamesItInErrors) {
     EXPECT_EQ(error, bad + ":2: unknown action 'hop'");
 }
 
-TEST_F(InputScriptFileTest, UnreadablePathsSayTheyCannotBeRead) {
-    for (const std::string& path :
-         {::testing::TempDir() + "/input_script_test_missing.txt", ::testing::TempDir()}) {
+TEST_F(InputScriptFileTest, UnreadablePathsSayWhyAndNeverHang) {
+    const std::string fifo = ::testing::TempDir() + "/input_script_test_fifo";
+    std::remove(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    written.push_back(fifo);
+    const std::pair<std::string, std::string> cases[] = {
+        {::testing::TempDir() + "/input_script_test_missing.txt", "cannot read file"},
+        {::testing::TempDir(), "not a regular file"},
+        // A pipe nobody writes to would block the open; an endless device would fill memory.
+        {fifo, "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+    };
+    for (const auto& [path, why] : cases) {
         InputScript script;
         std::string error;
         EXPECT_FALSE(LoadInputScript(path, script, error));
-        EXPECT_EQ(error, path + ": cannot read file");
+        EXPECT_EQ(error, path + ": " + why);
     }
 }
 

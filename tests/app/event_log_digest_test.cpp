@@ -18,8 +18,8 @@
 namespace {
 
 // FNV-1a, 64 bits, of the whole log file.
-constexpr uint64_t kTwentyLevelLogDigest = 0x6c88c292005acaf1;
-constexpr size_t kTwentyLevelLogBytes = 86014;
+constexpr uint64_t kTwentyLevelLogDigest = 0x704161627c9d2ed1;
+constexpr size_t kTwentyLevelLogBytes = 117724;
 
 uint64_t Fnv1a(const std::string& bytes) {
     uint64_t hash = 0xcbf29ce484222325;

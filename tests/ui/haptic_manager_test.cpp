@@ -69,10 +69,11 @@ TEST_F(HapticManagerTest, AStoredZeroTurnsThemOffAndTheNextToggleBackOn) {
     EXPECT_EQ(Stored(), 1);
 }
 
-// Only an int 0 reads as off, unlike the sound switch, where only 1 (or nothing) is on.
+// Only a stored 0 reads as off, unlike the sound switch, where only 1 (or nothing) is on. The
+// store reads a whole number by its value however it was written (0.0 and "0" are 0 too).
 TEST_F(HapticManagerTest, AnyOtherStoredValueLeavesThemOn) {
     for (const char* stored :
-         {R"({"Haptic": 2})", R"({"Haptic": -1})", R"({"Haptic": 0.0})", R"({"Haptic": "0"})"}) {
+         {R"({"Haptic": 2})", R"({"Haptic": -1})", R"({"Haptic": 0.5})", R"({"Haptic": "off"})"}) {
         SCOPED_TRACE(stored);
         engine.reset();
         Start(stored);

@@ -102,7 +102,10 @@ TEST_F(SoundTest, OnlyAnAbsentKeyOrExactlyOneReadsAsOn) {
         {R"({"Sound": 0})", false},
         {R"({"Sound": 2})", false},
         {R"({"Sound": -1})", false},
-        {R"({"Sound": "1"})", false},
+        // The store reads a whole number by its value, however it was written.
+        {R"({"Sound": "1"})", true},
+        {R"({"Sound": 1.5})", false},
+        {R"({"Sound": "on"})", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);

@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "backend/desktop/desktop_runner.hpp"
 #include "backend/desktop/wav_file.hpp"
@@ -118,28 +120,21 @@ private:
     bool ranOut = false;
 };
 
-// The game time of the first start of each clip.
-class SoundTimes final : public RunObserver {
-public:
-    bool AfterFrame(Engine& engine) override {
-        const std::vector<std::string>& lines = engine.log.Lines();
-        for (; seen < lines.size(); ++seen) {
-            const nlohmann::json record = nlohmann::json::parse(lines[seen], nullptr, false);
-            if (record.value("type", "") == "sound" && record.contains("clip")) {
-                const std::string clip = record["clip"];
-                if (!first.contains(clip)) {
-                    first[clip] = record["t"];
-                }
+// The game time of the first start of each clip, from the run's event log.
+nlohmann::json FirstSoundTimes(const fs::path& events) {
+    nlohmann::json first = nlohmann::json::object();
+    std::ifstream file(events);
+    for (std::string line; std::getline(file, line);) {
+        const nlohmann::json record = nlohmann::json::parse(line, nullptr, false);
+        if (record.value("type", "") == "sound" && record.contains("clip")) {
+            const std::string clip = record["clip"];
+            if (!first.contains(clip)) {
+                first[clip] = record["t"];
             }
         }
-        return false;
     }
-
-    nlohmann::json first = nlohmann::json::object();
-
-private:
-    size_t seen = 0;
-};
+    return first;
+}
 
 TEST(SoundRecordingTest, TheWindowPlaysTheMusicAPickupsPopAndTheLoseMusicWhenTheGameDoes) {
     ASSERT_TRUE(testing::EnsureDisplay()) << "no X display, and Xvfb would not start";
@@ -152,15 +147,17 @@ TEST(SoundRecordingTest, TheWindowPlaysTheMusicAPickupsPopAndTheLoseMusicWhenThe
     options.fps = 60;
     options.seconds = kRunSeconds;
     options.prefsPath = prefs.string();
+    const fs::path events = fs::path(wavePath).parent_path() / "recording-events.jsonl";
+    options.eventsPath = events.string();
     PickupThenLoss driver;
-    SoundTimes times;
     const std::optional<RunSummary> summary =
-        RunWindowed(options, content::BuildList(), content::kGameplayScene, &driver, &times);
+        RunWindowed(options, content::BuildList(), content::kGameplayScene, &driver);
     ASSERT_TRUE(summary.has_value());
     ASSERT_EQ(summary->exitCode, 0);
-    ASSERT_TRUE(times.first.contains("backgroundMusic")) << times.first.dump();
-    ASSERT_TRUE(times.first.contains("pop")) << times.first.dump();
-    ASSERT_TRUE(times.first.contains("loseMusic")) << times.first.dump();
+    const nlohmann::json first = FirstSoundTimes(events);
+    ASSERT_TRUE(first.contains("backgroundMusic")) << first.dump();
+    ASSERT_TRUE(first.contains("pop")) << first.dump();
+    ASSERT_TRUE(first.contains("loseMusic")) << first.dump();
 
     WavData wav;
     std::string error;
@@ -179,7 +176,7 @@ TEST(SoundRecordingTest, TheWindowPlaysTheMusicAPickupsPopAndTheLoseMusicWhenThe
 
     // The lose music, loud and alone, places the game's clock on the recording. The clock
     // starts with the first frame, after the device opened and the first scene was built.
-    const double lose = times.first["loseMusic"].template get<double>();
+    const double lose = first["loseMusic"].template get<double>();
     const Match calibration =
         Find(recording, clip("loseMusic", 0.5, false), at(lose), at(lose + 2.0));
     ASSERT_GT(calibration.score, 0.8) << "the lose music is heard";
@@ -200,7 +197,7 @@ TEST(SoundRecordingTest, TheWindowPlaysTheMusicAPickupsPopAndTheLoseMusicWhenThe
     };
     for (const Heard& h : heard) {
         SCOPED_TRACE(h.name);
-        const double expected = times.first[h.name].template get<double>() + offset;
+        const double expected = first[h.name].template get<double>() + offset;
         const Match found =
             Find(h.highs ? recordingHighs : recording, clip(h.name, h.length, h.highs),
                  at(expected - 2 * h.slack), at(expected + 2 * h.slack));

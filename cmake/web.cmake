@@ -25,6 +25,8 @@ target_include_directories(snipwire_web_core PUBLIC src)
 target_include_directories(snipwire_web_core SYSTEM PUBLIC
   src/backend/web/compat ${SNIPWIRE_WEB_HOST_HEADERS} ${SNIPWIRE_WEB_HOST_HEADERS}/stb)
 target_compile_definitions(snipwire_web_core PUBLIC GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
+target_compile_definitions(snipwire_web_core PRIVATE
+  SNIPWIRE_ATTRIBUTION_TOKEN="${SNIPWIRE_ATTRIBUTION_TOKEN}")
 
 # The font is baked into a glyph atlas on the build machine, so the page ships the atlas of
 # the characters the game shows rather than the font file.
@@ -50,7 +52,8 @@ target_compile_definitions(snipwire_web PRIVATE SNIPWIRE_BAKED_FONT=1)
 target_link_libraries(snipwire_web PRIVATE snipwire_web_core)
 target_link_options(snipwire_web PRIVATE
   -sENVIRONMENT=web -sFILESYSTEM=0 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lopenal
-  -sEXPORTED_FUNCTIONS=_main,_snipwire_state -sEXPORTED_RUNTIME_METHODS=UTF8ToString)
+  -sEXPORTED_FUNCTIONS=_main,_snipwire_state,_snipwire_text_entry,_snipwire_text_submit
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall)
 
 # The page: the shell, its manifest, icons and worker, copied beside the code.
 file(GLOB SNIPWIRE_WEB_SHELL CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)

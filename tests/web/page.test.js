@@ -1,6 +1,6 @@
 // The web build in a real browser at a phone's size: it loads cleanly, draws, starts on a tap,
 // steers by dragging, plays a level out, keeps the level across a reload, stops the clock
-// while hidden and starts again with no network.
+// while hidden, starts again with no network, and asks a new player's name first.
 "use strict";
 const assert = require("node:assert/strict");
 const { after, before, test } = require("node:test");
@@ -134,7 +134,7 @@ test("the built-in player reaches an outcome and the won level is kept across a 
   await page.waitForFunction(
     () => JSON.parse(window.localStorage.getItem("snipwire.prefs") || "{}").levelCount === 2,
     null, { timeout: 30000 });
-  await open();
+  await open("?seed=3");
   const reloaded = await state();
   assert.equal(reloaded.level, 2);
   assert.equal(reloaded.state, "Intro");
@@ -169,5 +169,33 @@ test("once loaded, it starts again with no network", async () => {
   } finally {
     await context.setOffline(false);
   }
+  assert.deepEqual(consoleErrors, []);
+});
+
+// The lobby's name field sits 200 reference pixels above the middle of a 1080 × 1920 layout,
+// which fills the phone's 390 CSS pixels of width.
+const kNameField = { x: 195, y: 422 - (200 * 390) / 1080 };
+
+test("a new player names themself in the lobby, Go plays level 1, a reload skips the lobby",
+     async () => {
+  await page.evaluate(() => window.localStorage.clear());
+  await open();
+  assert.equal((await state()).scene, 0);
+  await page.touchscreen.tap(kNameField.x, kNameField.y);
+  // The page's text box has the focus, so a phone would show its keyboard.
+  await page.waitForFunction(() => document.activeElement.id === "text-entry", null,
+                             { timeout: 5000 });
+  await page.keyboard.type("Adax");
+  await page.keyboard.press("Backspace");
+  await page.keyboard.press("Enter");
+  const playing = await waitForState(() => window.snipwire.state().scene === 1, 30000);
+  assert.equal(playing.level, 1);
+  assert.equal(playing.state, "Intro");
+  const stored = JSON.parse(await page.evaluate(() => window.localStorage.getItem("snipwire.prefs")));
+  assert.equal(stored.playerName, "Ada");
+  assert.equal(stored.levelCount, 1);
+  assert.notEqual(await page.evaluate(() => document.activeElement.id), "text-entry");
+  await open();
+  assert.equal((await state()).scene, 1);
   assert.deepEqual(consoleErrors, []);
 });

@@ -25,14 +25,23 @@ void KeyboardText::Character(unsigned int codePoint) {
     }
 }
 
+void KeyboardText::Replace(std::string_view text) {
+    typed = text;
+    erases = 0;
+    replacing = true;
+}
+
 void KeyboardText::Apply(Engine& engine) {
-    if (typed.empty() && erases == 0) {
+    if (typed.empty() && erases == 0 && !replacing) {
         return;
     }
     std::vector<InputField*> fields;
     engine.FindObjectsOfType(fields);
     for (InputField* field : fields) {
         if (field->interactable && field->isActiveAndEnabled()) {
+            if (replacing) {
+                field->text.clear();
+            }
             for (; erases > 0; --erases) {
                 field->Erase();
             }
@@ -42,6 +51,7 @@ void KeyboardText::Apply(Engine& engine) {
     }
     typed.clear();
     erases = 0;
+    replacing = false;
 }
 
 }  // namespace sw

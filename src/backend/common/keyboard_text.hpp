@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/engine.hpp"
 
@@ -12,11 +13,15 @@ class KeyboardText {
 public:
     void Character(unsigned int codePoint);
     void Backspace() { ++erases; }
+    // The whole text of a text box the game does not draw (the page's, for a phone's soft
+    // keyboard): it takes the place of the field's text, so the two cannot drift apart.
+    void Replace(std::string_view text);
     void Apply(Engine& engine);
 
 private:
     std::string typed;
     int erases = 0;
+    bool replacing = false;
 };
 
 }  // namespace sw

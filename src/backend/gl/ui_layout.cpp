@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/button.hpp"
+#include "platform/input_field.hpp"
 #include "platform/text_mesh.hpp"
 
 namespace sw {
@@ -23,7 +24,11 @@ UiRect PlaceRect(const RectTransform& rect, const UiRect& parent, float scale) {
             anchorHigh + offset + size * (1.f - rect.pivot)};
 }
 
-Button* FindButtonAt(const Engine& engine, glm::vec2 point) {
+namespace {
+
+// The topmost element drawn at this point that has its own rectangle (a picture, a label or a
+// button).
+const GameObject* TopmostAt(const Engine& engine, glm::vec2 point) {
     std::vector<Canvas*> canvases;
     engine.FindObjectsOfType(canvases);
     const glm::vec2 screen{static_cast<float>(engine.input.screenWidth()),
@@ -48,16 +53,32 @@ Button* FindButtonAt(const Engine& engine, glm::vec2 point) {
                              }
                          });
     }
-    for (const Transform* t = topmost != nullptr ? &topmost->transform() : nullptr; t != nullptr;
+    return topmost;
+}
+
+// The first T on the object or its ancestors inside its canvas.
+template <typename T>
+T* OnOrAbove(const GameObject* object) {
+    for (const Transform* t = object != nullptr ? &object->transform() : nullptr; t != nullptr;
          t = t->parent()) {
         if (t->gameObject().GetComponent<Canvas>() != nullptr) {
             break;
         }
-        if (Button* button = t->gameObject().GetComponent<Button>()) {
-            return button;
+        if (T* found = t->gameObject().GetComponent<T>()) {
+            return found;
         }
     }
     return nullptr;
+}
+
+}  // namespace
+
+Button* FindButtonAt(const Engine& engine, glm::vec2 point) {
+    return OnOrAbove<Button>(TopmostAt(engine, point));
+}
+
+InputField* FindInputFieldAt(const Engine& engine, glm::vec2 point) {
+    return OnOrAbove<InputField>(TopmostAt(engine, point));
 }
 
 }  // namespace sw

@@ -8,6 +8,7 @@
 namespace sw {
 
 class Button;
+class InputField;
 
 // A rectangle in framebuffer pixels, origin bottom-left.
 struct UiRect {
@@ -41,6 +42,9 @@ void ForEachUiElement(const GameObject& canvasObject, glm::vec2 screen, Visit&& 
 // rectangle (a picture, a label or a button), and the first button on it or its ancestors.
 // A panel with no button stops the press, as it covers what is behind it.
 Button* FindButtonAt(const Engine& engine, glm::vec2 point);
+
+// The text field a press at this point lands on, found as a button is.
+InputField* FindInputFieldAt(const Engine& engine, glm::vec2 point);
 
 namespace detail {
 

@@ -5,14 +5,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include "app/autoplayer.hpp"
 #include "backend/common/app_visibility.hpp"
+#include "backend/common/keyboard_text.hpp"
 #include "backend/gl/pointer_router.hpp"
 #include "backend/gl/renderer.hpp"
+#include "backend/gl/ui_layout.hpp"
 #include "backend/web/local_storage_prefs.hpp"
 #include "backend/web/url_options.hpp"
 #include "backend/web/web_audio.hpp"
@@ -20,7 +23,10 @@
 #include "bomb/bomb.hpp"
 #include "content/scenes.hpp"
 #include "flow/level_manager.hpp"
+#include "platform/button.hpp"
+#include "platform/input_field.hpp"
 #include "runner/player_movement.hpp"
+#include "ui/menu_manager.hpp"
 
 namespace sw {
 namespace {
@@ -40,6 +46,15 @@ EM_JS(void, TellFirstFrame, (), {
 });
 // clang-format on
 
+// The page's own text box, which a phone opens its soft keyboard for; the page hands each
+// change of its text back to snipwire_text_entry.
+// clang-format off
+EM_JS(void, FocusTextEntry, (const char* text, int limit), {
+    window.snipwireTextEntry.focus(UTF8ToString(text), limit);
+});
+EM_JS(void, BlurTextEntry, (), { window.snipwireTextEntry.blur(); });
+// clang-format on
+
 struct WebGame {
     WebGame(uint64_t seed, PrefsStorage& storage) : engine(seed, storage) {}
 
@@ -48,6 +63,8 @@ struct WebGame {
     PointerRouter pointer;
     std::unique_ptr<Autoplayer> player;
     std::unique_ptr<WebAudio> audio;
+    KeyboardText keyboard;
+    bool submitText = false;
     double lastFrameMs = 0.0;
     int64_t frames = 0;
     // The touch that steers; the others are ignored until it lifts.
@@ -75,6 +92,29 @@ glm::vec2 ToPixels(long x, long y) {
                           CanvasPixels());
 }
 
+// A phone opens its soft keyboard only for a focused page element, and only while the tap's
+// own event is being handled: so a tap on the game's text field focuses the page's text box
+// at once rather than in the next frame. A tap anywhere else puts the keyboard away.
+void FollowTapWithTextEntry(glm::vec2 at) {
+    const InputField* field = FindInputFieldAt(game->engine, at);
+    if (field != nullptr && field->interactable && field->isActiveAndEnabled()) {
+        FocusTextEntry(field->text.c_str(), static_cast<int>(field->characterLimit));
+    } else {
+        BlurTextEntry();
+    }
+}
+
+// Enter in the page's text box presses the lobby's Go, as a tap on it would.
+void PressGo(Engine& engine) {
+    const MenuManager* menu = engine.FindObjectOfType<MenuManager>();
+    if (menu == nullptr || !menu->goButton) {
+        return;
+    }
+    if (Button* go = menu->goButton->GetComponent<Button>()) {
+        go->Press();
+    }
+}
+
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
     game->audio->Unlock();
     for (int i = 0; i < event->numTouches; ++i) {
@@ -92,6 +132,9 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
             } else if (type != EMSCRIPTEN_EVENT_TOUCHSTART) {
                 game->pointer.Push({PointerEvent::Kind::Up, at});
                 game->primaryTouch.reset();
+                if (type == EMSCRIPTEN_EVENT_TOUCHEND) {
+                    FollowTapWithTextEntry(at);
+                }
             }
         }
     }
@@ -115,6 +158,9 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void*) {
             game->pointer.Push({PointerEvent::Kind::Down, at});
             break;
         case EMSCRIPTEN_EVENT_MOUSEUP:
+            game->pointer.Push({PointerEvent::Kind::Up, at});
+            FollowTapWithTextEntry(at);
+            break;
         case EMSCRIPTEN_EVENT_MOUSELEAVE:
             game->pointer.Push({PointerEvent::Kind::Up, at});
             break;
@@ -149,6 +195,10 @@ void Frame() {
     Engine& engine = game->engine;
     const glm::ivec2 size = CanvasPixels();
     engine.input.BeginFrame(size.x, size.y);
+    game->keyboard.Apply(engine);
+    if (std::exchange(game->submitText, false)) {
+        PressGo(engine);
+    }
     if (game->player) {
         game->player->Feed(engine, engine.time.time);
     } else {
@@ -192,10 +242,30 @@ std::unique_ptr<PrefsStorage> MakeStorage(const UrlOptions& options) {
     return memory;
 }
 
+// A player's page opens the lobby until a name is stored; a run the address drives (the
+// built-in player, a challenge level, a chosen seed) starts in the game, so tests, challenge
+// links and replays play as they always have.
+int FirstScene(const UrlOptions& options, const Prefs& prefs) {
+    const bool driven = options.run.autoplay != Options::Autoplay::Off || options.level > 0 ||
+                        options.run.seed.has_value();
+    return driven ? content::kGameplayScene : content::FirstScene(prefs);
+}
+
 }  // namespace
 }  // namespace sw
 
-// window.snipwire.state(): the level's state and number, the countdown and the runner's x.
+// The page's text box now holds this text (UTF-8); it goes to the game's open text field.
+extern "C" EMSCRIPTEN_KEEPALIVE void snipwire_text_entry(const char* text) {
+    sw::game->keyboard.Replace(text);
+}
+
+// Enter was pressed in the page's text box.
+extern "C" EMSCRIPTEN_KEEPALIVE void snipwire_text_submit() {
+    sw::game->submitText = true;
+}
+
+// window.snipwire.state(): the scene, the level's state and number, the countdown and the
+// runner's x.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* snipwire_state() {
     using namespace sw;
     char text[256];
@@ -204,9 +274,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* snipwire_state() {
     const PlayerMovement* runner = game->engine.FindObjectOfType<PlayerMovement>();
     std::snprintf(
         text, sizeof(text),
-        "{\"state\":\"%s\",\"level\":%d,\"remainingTime\":%.3f,\"runnerX\":%.4f,"
+        "{\"scene\":%d,\"state\":\"%s\",\"level\":%d,\"remainingTime\":%.3f,\"runnerX\":%.4f,"
         "\"frames\":%lld,\"time\":%.3f,\"timeScale\":%.2f}",
-        level != nullptr ? LevelStateName(level->state) : "none",
+        game->engine.activeSceneIndex(), level != nullptr ? LevelStateName(level->state) : "none",
         level != nullptr ? level->currentLevel : 0, bomb != nullptr ? bomb->remainingTime : 0.f,
         runner != nullptr ? runner->transform().position().x : 0.f,
         static_cast<long long>(game->frames), game->engine.time.time, game->engine.time.timeScale);
@@ -249,7 +319,7 @@ int main() {
     }
     game->audio = std::make_unique<WebAudio>();
     engine.SetBuildList(content::BuildList());
-    engine.LoadScene(content::kGameplayScene);
+    engine.LoadScene(FirstScene(options, engine.prefs));
     ListenToPage();
     emscripten_set_main_loop(Frame, 0, EM_FALSE);
     return 0;

@@ -27,5 +27,23 @@ TEST(KeyboardTextTest, TypesIntoTheFirstOpenFieldAndBackspacesFirst) {
     EXPECT_EQ(field.text, "Ada\xc3\xab\xe2\x82\xac\xf0\x9f\x98\x80");
 }
 
+// The page's text box hands over its whole text at each change: the field then holds that
+// text, cleaned and cut by the field, whatever it held before; an emptied box empties it.
+TEST(KeyboardTextTest, ReplaceTakesThePlaceOfTheFieldsText) {
+    MemoryPrefsStorage storage;
+    Engine engine(1, storage);
+    InputField& field = engine.CreateGameObject("Name").AddComponent<InputField>();
+    field.characterLimit = 4;
+    field.text = "Adx";
+    KeyboardText keyboard;
+    keyboard.Backspace();
+    keyboard.Replace("Bo\tbbyTables");
+    keyboard.Apply(engine);
+    EXPECT_EQ(field.text, "Bobb");
+    keyboard.Replace("");
+    keyboard.Apply(engine);
+    EXPECT_EQ(field.text, "");
+}
+
 }  // namespace
 }  // namespace sw

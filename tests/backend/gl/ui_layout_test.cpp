@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/button.hpp"
+#include "platform/input_field.hpp"
 #include "platform/prefs.hpp"
 #include "platform/text_mesh.hpp"
 
@@ -153,6 +154,24 @@ TEST_F(ButtonHitTest, PressesTheTopmostButtonUnderTheRelease) {
     EXPECT_EQ(PressAt(playCenter), "");
     play.SetActive(false);
     EXPECT_EQ(PressAt(playCenter), "");
+}
+
+// A tap on a text field's shown text finds the field, so the page can open a phone's keyboard;
+// a tap on the button below it, or on a panel laid over it, does not.
+TEST_F(ButtonHitTest, FindsTheTextFieldUnderATap) {
+    GameObject& canvas = engine.CreateGameObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& name = Element("NameField", canvas.transform(), {0.f, 200.f}, {760.f, 150.f});
+    name.AddComponent<Image>();
+    InputField& field = name.AddComponent<InputField>();
+    Element("Shown", name.transform(), {0.f, 0.f}, {900.f, 120.f}).AddComponent<TextMesh>();
+    AddButton(Element("Go", canvas.transform(), {0.f, -20.f}, {420.f, 170.f}), "go");
+    // On 540x960 the field spans x 80 to 460 and y 542.5 to 617.5; its text reaches to x 495.
+    EXPECT_EQ(FindInputFieldAt(engine, {270.f, 580.f}), &field);
+    EXPECT_EQ(FindInputFieldAt(engine, {480.f, 580.f}), &field);
+    EXPECT_EQ(FindInputFieldAt(engine, {270.f, 470.f}), nullptr);
+    Element("Panel", canvas.transform(), {0.f, 0.f}, {1080.f, 1920.f}).AddComponent<Image>();
+    EXPECT_EQ(FindInputFieldAt(engine, {270.f, 580.f}), nullptr);
 }
 
 }  // namespace

@@ -184,7 +184,7 @@ std::string CheckValues(const CLI::App& app, const RawValues& raw, Options& opti
         return BadValue("--levels", "a whole number from 1 to 1000000", raw.levels);
     }
     if (app.count("--scene") > 0) {
-        const int last = static_cast<int>(content::BuildList().size()) - 1;
+        const int last = content::kSceneCount - 1;
         int scene = 0;
         if (!ParseIntIn(raw.scene, 0, last, scene)) {
             return BadValue("--scene", "a scene index from 0 to " + std::to_string(last),

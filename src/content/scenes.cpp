@@ -15,6 +15,7 @@
 #include "flow/level_manager.hpp"
 #include "flow/settings.hpp"
 #include "flow/tutorial_manager.hpp"
+#include "platform/assert.hpp"
 #include "platform/button.hpp"
 #include "runner/model_driver.hpp"
 #include "track/spawner.hpp"
@@ -81,7 +82,9 @@ void BuildGameplay(Engine& engine) {
 }  // namespace
 
 std::vector<SceneEntry> BuildList() {
-    return {{"Lobby", &BuildLobby}, {"Gameplay", &BuildGameplay}};
+    std::vector<SceneEntry> scenes{{"Lobby", &BuildLobby}, {"Gameplay", &BuildGameplay}};
+    SW_ASSERT(scenes.size() == kSceneCount);
+    return scenes;
 }
 
 int FirstScene(const Prefs& prefs) {

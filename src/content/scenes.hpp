@@ -9,6 +9,8 @@ namespace sw::content {
 // Build indices of the game's scenes.
 constexpr int kLobbyScene = 0;
 constexpr int kGameplayScene = 1;
+// How many there are: the command line checks a scene index without building the list.
+constexpr int kSceneCount = 2;
 
 // The scenes in build order.
 std::vector<SceneEntry> BuildList();

@@ -60,6 +60,15 @@ void ModelDriver::Awake() {
     lastSplashTime = engine().time.time;
 }
 
+// The emoji may be handed over after Awake, so the buffer is sized here, inactive systems
+// counted too: a change of run state in the middle of a run then never allocates.
+void ModelDriver::Start() {
+    if (emoji) {
+        emoji->GetComponentsInChildren(emojiSystems, true);
+        emojiSystems.clear();
+    }
+}
+
 void ModelDriver::Update() {
     const float dt = engine().time.deltaTime;
     currentLayerWeight =
@@ -168,9 +177,9 @@ void ModelDriver::ToggleSweat(bool isActive) {
     if (isActive) {
         emoji->SetActive(true);
     }
-    std::vector<ParticleSystem*> systems;
-    emoji->GetComponentsInChildren(systems);
-    for (ParticleSystem* system : systems) {
+    emojiSystems.clear();
+    emoji->GetComponentsInChildren(emojiSystems);
+    for (ParticleSystem* system : emojiSystems) {
         system->loop = isActive;
         if (isActive) {
             system->Play();

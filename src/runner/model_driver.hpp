@@ -11,6 +11,7 @@ namespace sw {
 class Blinker;
 class Bomb;
 class DangerUI;
+class ParticleSystem;
 class PlayerMovement;
 
 // Shows on the runner's body how much time the bomb has left: a run state from the remaining
@@ -46,6 +47,7 @@ public:
     double timeSinceLastSplash() const;
 
     void Awake() override;
+    void Start() override;
     void Update() override;
 
     void ToggleSlowSpeed(bool isSlow);
@@ -65,6 +67,9 @@ public:
 private:
     void UpdateRunState();
     void Splash();
+
+    // Gathers the emoji's particle systems on every change of run state; sized at the start.
+    std::vector<ParticleSystem*> emojiSystems;
 };
 
 const char* RunStateName(ModelDriver::RunState state);

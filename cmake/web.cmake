@@ -41,8 +41,10 @@ add_custom_command(OUTPUT ${SNIPWIRE_BAKED_FONT}
   DEPENDS src/tools/bake_font.cpp src/backend/gl/font_atlas.cpp src/backend/gl/font_atlas_baked.cpp src/backend/gl/font_atlas.hpp
   COMMENT "Baking the font atlas")
 
-file(GLOB SNIPWIRE_WEB_PAGE_SOURCES CONFIGURE_DEPENDS src/backend/gl/*.cpp src/backend/web/*.cpp)
-list(FILTER SNIPWIRE_WEB_PAGE_SOURCES EXCLUDE REGEX ".*/web/(url_options|node_main)\\.cpp$")
+# The page's main() lives with the other programs' in app/.
+file(GLOB SNIPWIRE_WEB_PAGE_SOURCES CONFIGURE_DEPENDS
+  src/backend/gl/*.cpp src/backend/web/*.cpp src/app/web_main.cpp)
+list(FILTER SNIPWIRE_WEB_PAGE_SOURCES EXCLUDE REGEX ".*/web/url_options\\.cpp$")
 add_executable(snipwire_web ${SNIPWIRE_WEB_PAGE_SOURCES} ${SNIPWIRE_BAKED_FONT})
 # What the page ships goes into site/, and nothing else.
 set(SNIPWIRE_WEB_SITE ${CMAKE_BINARY_DIR}/site)
@@ -63,7 +65,7 @@ foreach(file ${SNIPWIRE_WEB_SHELL})
 endforeach()
 
 # The headless game under node, reading and writing real files.
-add_executable(snipwire_node src/backend/web/node_main.cpp)
+add_executable(snipwire_node src/app/node_main.cpp)
 set_target_properties(snipwire_node PROPERTIES SUFFIX .js)
 target_link_libraries(snipwire_node PRIVATE snipwire_web_core)
 target_link_options(snipwire_node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)

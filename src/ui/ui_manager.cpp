@@ -1,5 +1,6 @@
 #include "ui/ui_manager.hpp"
 
+#include <algorithm>
 #include <string_view>
 
 #include "flow/level_manager.hpp"
@@ -7,6 +8,8 @@
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
 #include "platform/singleton.hpp"
+#include "runner/player_movement.hpp"
+#include "track/level_end_controller.hpp"
 
 namespace sw {
 
@@ -28,10 +31,14 @@ constexpr std::string_view kWideScreenModels[] = {
 
 Ref<UIManager> UIManager::instance;
 
-UIManager& UIManager::Instance() { return InstanceOrCreate(instance, "Canvas"); }
+UIManager& UIManager::Instance() {
+    return InstanceOrCreate(instance, "Canvas");
+}
 
 // A duplicate destroys its own object here, so it never starts.
-void UIManager::Awake() { RegisterInstance(instance, *this); }
+void UIManager::Awake() {
+    RegisterInstance(instance, *this);
+}
 
 void UIManager::Start() {
     LevelManager& level = LevelManager::Instance();
@@ -43,7 +50,9 @@ void UIManager::Start() {
     }
 }
 
-void UIManager::Update() { UpdateProgressUI(); }
+void UIManager::Update() {
+    UpdateProgressUI();
+}
 
 void UIManager::_ActivateLevelCompletePanel() {
     StartRoutine(ActivateLevelCompletePanel(kLevelCompleteDelay));
@@ -53,7 +62,9 @@ void UIManager::_ActivateLevelFailedPanel() {
     StartRoutine(ActivateLevelFailedPanel(kLevelFailedDelay));
 }
 
-void UIManager::_ActivateSettingsPanel() { StartRoutine(ActivateSettingsPanel(kSettingsDelay)); }
+void UIManager::_ActivateSettingsPanel() {
+    StartRoutine(ActivateSettingsPanel(kSettingsDelay));
+}
 
 void UIManager::ShowPanel(const Ref<GameObject>& panel, const char* name) {
     if (panel) {
@@ -107,14 +118,39 @@ void UIManager::LoadNextLevel() {
     ReloadScene();
 }
 
-void UIManager::LoadCurrentLevel() { ReloadScene(); }
+void UIManager::LoadCurrentLevel() {
+    ReloadScene();
+}
 
-void UIManager::ReloadScene() { engine().ReloadActiveScene(); }
+void UIManager::ReloadScene() {
+    engine().ReloadActiveScene();
+}
 
+// The share of the way from where the runner stood when the bar first saw it to the level
+// end. A bar fixed at half would tell the player something false, so it follows the runner.
 void UIManager::UpdateProgressUI() {
-    if (progressSlider) {
-        progressSlider->value = 0.5f;
+    if (!progressSlider) {
+        return;
     }
+    if (!progressRunner) {
+        if (const PlayerMovement* runner = engine().FindObjectOfType<PlayerMovement>()) {
+            progressRunner = &runner->transform();
+            progressStartZ = progressRunner->position().z;
+        }
+    }
+    if (!progressEnd) {
+        if (const LevelEndController* end = engine().FindObjectOfType<LevelEndController>()) {
+            progressEnd = &end->transform();
+        }
+    }
+    float share = 0.f;
+    if (progressRunner && progressEnd) {
+        const float span = progressEnd->position().z - progressStartZ;
+        if (span > 0.f) {
+            share = std::clamp((progressRunner->position().z - progressStartZ) / span, 0.f, 1.f);
+        }
+    }
+    progressSlider->value = share;
 }
 
 bool UIManager::IsXGenDevice() const {

@@ -92,10 +92,11 @@ int main(int argc, char** argv) {
                     const auto at = [&](int px, int py) {
                         return p.rgb[(static_cast<size_t>(py) * p.width + px) * 3 + c];
                     };
-                    const int sum = at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) +
-                                    at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1);
-                    sheet.rgb[(static_cast<size_t>(y0 + kLabelHeight + y) * sheet.width + x0 +
-                               x) * 3 + c] = static_cast<unsigned char>(sum / 4);
+                    const int sum = at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) +
+                                    at(2 * x + 1, 2 * y + 1);
+                    sheet.rgb[(static_cast<size_t>(y0 + kLabelHeight + y) * sheet.width + x0 + x) *
+                                  3 +
+                              c] = static_cast<unsigned char>(sum / 4);
                 }
             }
         }

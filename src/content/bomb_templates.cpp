@@ -12,7 +12,8 @@ namespace {
 
 // In the anchor's units: a wire is 0.12 long and 0.012 thick.
 constexpr float kHalfLength = 0.05f;
-constexpr float kThickness = 0.012f;
+// Thick enough to see and aim a fingertip at; the tap target is the wider collider.
+constexpr float kThickness = 0.018f;
 
 MeshRenderer& AddPiece(Engine& engine, Transform& parent, const char* name, float y, float length) {
     GameObject& piece = engine.CreateGameObject(name, &parent);

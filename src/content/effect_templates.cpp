@@ -17,6 +17,8 @@ GameObject& MakeTimeFeedback(Engine& engine) {
     GameObject& text = engine.CreateGameObject("Text", &root.transform());
     TextMesh& mesh = text.AddComponent<TextMesh>();
     mesh.fontSize = 0.9f;
+    // A dark rim, so "+3" and "-12" read over the sky, the track and the bomb alike.
+    mesh.outlineColor = {0.05f, 0.05f, 0.08f, 1.f};
     TextFeedback& feedback = text.AddComponent<TextFeedback>();
     feedback.feedbackText = &mesh;
     AnimationClip& clip = text.AddComponent<AnimationClip>();
@@ -38,10 +40,8 @@ struct Burst {
     glm::vec4 color;
 };
 
-GameObject& MakeBurst(Engine& engine, const char* name, const Burst& burst) {
-    GameObject& root = engine.CreateTemplate(name);
-    engine.DontDestroyOnLoad(root);
-    ParticleSystem& particles = root.AddComponent<ParticleSystem>();
+void SetUpBurst(GameObject& object, const Burst& burst) {
+    ParticleSystem& particles = object.AddComponent<ParticleSystem>();
     particles.burstCount = burst.count;
     particles.duration = 0.1f;
     particles.startLifetime = burst.lifetime;
@@ -49,6 +49,30 @@ GameObject& MakeBurst(Engine& engine, const char* name, const Burst& burst) {
     particles.startSize = burst.size;
     particles.gravity = burst.gravity;
     particles.startColor = burst.color;
+}
+
+GameObject& MakeBurst(Engine& engine, const char* name, const Burst& burst) {
+    GameObject& root = engine.CreateTemplate(name);
+    engine.DontDestroyOnLoad(root);
+    SetUpBurst(root, burst);
+    return root;
+}
+
+// The fireball with a white flash at its heart, a hot yellow core, smoke that rises and
+// lingers, and dark debris thrown wide.
+GameObject& MakeExplosion(Engine& engine) {
+    GameObject& root =
+        MakeBurst(engine, "Explosion", {80, 1.1f, 7.f, 0.35f, 2.f, {1.f, 0.55f, 0.1f, 1.f}});
+    const Burst parts[] = {
+        {1, 0.3f, 0.f, 7.f, 0.f, {1.f, 0.97f, 0.85f, 0.9f}},
+        {40, 0.6f, 3.5f, 0.6f, 0.f, {1.f, 0.85f, 0.3f, 1.f}},
+        {24, 2.4f, 1.6f, 0.8f, -0.6f, {0.32f, 0.32f, 0.34f, 0.5f}},
+        {30, 1.4f, 9.f, 0.05f, 12.f, {0.15f, 0.12f, 0.1f, 1.f}},
+    };
+    const char* names[] = {"Flash", "Core", "Smoke", "Debris"};
+    for (int i = 0; i < 4; ++i) {
+        SetUpBurst(engine.CreateGameObject(names[i], &root.transform()), parts[i]);
+    }
     return root;
 }
 
@@ -67,8 +91,7 @@ const EffectTemplates& GetEffectTemplates(Engine& engine) {
     static EffectTemplates templates;
     if (!templates.timeFeedback) {
         templates.timeFeedback = &MakeTimeFeedback(engine);
-        templates.explosion =
-            &MakeBurst(engine, "Explosion", {80, 1.1f, 7.f, 0.35f, 2.f, {1.f, 0.55f, 0.1f, 1.f}});
+        templates.explosion = &MakeExplosion(engine);
         templates.sparks =
             &MakeBurst(engine, "Sparks", {24, 0.35f, 2.5f, 0.04f, 6.f, {1.f, 0.9f, 0.5f, 1.f}});
         AddPraise(engine, *templates.sparks);

@@ -22,7 +22,7 @@ GameSettings MakeGameSettings() {
     s.colors = {
         {WireType::yellow, {1.00f, 0.84f, 0.10f, 1.f}},
         {WireType::green, {0.20f, 0.78f, 0.30f, 1.f}},
-        {WireType::blue, {0.15f, 0.45f, 0.95f, 1.f}},
+        {WireType::blue, {0.12f, 0.40f, 0.92f, 1.f}},
         {WireType::purple, {0.62f, 0.30f, 0.85f, 1.f}},
         {WireType::black, {0.08f, 0.08f, 0.09f, 1.f}},
     };

@@ -25,7 +25,7 @@ constexpr glm::vec4 kTimerPlateRedColor{0.85f, 0.12f, 0.10f, 1.f};
 constexpr glm::vec4 kDangerColor{0.90f, 0.05f, 0.05f, 0.f};
 
 // The row sits below the progress bar and clear of the settings button in the corner.
-constexpr glm::vec2 kRowPosition{0.f, -240.f};
+constexpr glm::vec2 kRowPosition{0.f, -330.f};
 constexpr glm::vec2 kRowSize{1000.f, 140.f};
 constexpr glm::vec2 kCellSize{120.f, 120.f};
 constexpr float kCellSpacing = 150.f;
@@ -103,9 +103,10 @@ void AddTimerBlinker(Engine& engine, GameObject& timer) {
     GameObject& plate = engine.CreateGameObject("TimerBackground", &timer.transform());
     // Just behind the text as the camera sees it.
     plate.transform().localPosition = {0.f, 0.f, 0.02f};
-    plate.transform().localScale = {0.7f, 0.35f, 1.f};
+    plate.transform().localScale = {1.05f, 0.56f, 1.f};
     MeshRenderer& background = plate.AddComponent<MeshRenderer>();
     background.mesh = "quad";
+    background.drawOnTop = true;
     background.material().color = kTimerPlateColor;
     Blinker& blinker = timer.AddComponent<Blinker>();
     blinker.blinkSpeed = kTimerBlinkSpeed;

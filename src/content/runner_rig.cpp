@@ -29,7 +29,9 @@ namespace {
 // The camera looks down at the runner from behind and above.
 constexpr float kCameraPitch = 25.f;
 constexpr glm::vec3 kFollowOffset{0.f, 6.f, -8.f};
-constexpr glm::vec3 kLevelEndOffset{0.f, 4.5f, -6.5f};
+// At the level end the camera comes down close over the bomb, so its wires fill the lower half
+// of the screen for the fingertip.
+constexpr glm::vec3 kLevelEndOffset{0.f, 3.3f, -1.7f};
 constexpr float kFollowSpeed = 30.f;
 constexpr float kTrackLength = 600.f;
 
@@ -131,9 +133,11 @@ Transform& BuildBomb(Engine& engine, Transform& runner) {
     AddBombLights(engine, object.transform(), diffuser);
 
     GameObject& timer = engine.CreateGameObject("Timer", &object.transform());
-    timer.transform().localPosition = {0.f, 0.45f, 0.f};
+    // Above the bomb, large, and drawn over everything: the fuse passes behind it.
+    timer.transform().localPosition = {0.f, 0.7f, 0.f};
     TextMesh& text = timer.AddComponent<TextMesh>();
-    text.fontSize = 0.5f;
+    text.fontSize = 0.8f;
+    text.drawOnTop = true;
     bomb.timeTextMesh = &text;
     AddTimerBlinker(engine, timer);
     AddConfetti(engine, bomb);

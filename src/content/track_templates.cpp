@@ -1,6 +1,7 @@
 #include "content/track_templates.hpp"
 
 #include "platform/mesh_renderer.hpp"
+#include "platform/particle_system.hpp"
 #include "platform/physics.hpp"
 #include "platform/text_mesh.hpp"
 #include "track/collectible.hpp"
@@ -100,14 +101,17 @@ GameObject& MakePickup(Engine& engine) {
                                 glm::vec3(2.f * kPickupRadius));
     collectible.modelMeshRenderers = {model.GetComponent<MeshRenderer>()};
     // The label turns to face the camera; text reads from behind its forward axis, so it is
-    // turned round inside the turning canvas.
+    // turned round inside the turning canvas. It sits on the face of the disc, towards the
+    // camera, so labels of pickups in a row never overlap, with a dark rim that reads on the disc
+    // and on the track.
     GameObject& canvas = engine.CreateGameObject("LabelCanvas", &t);
-    canvas.transform().localPosition = {0.f, kPickupHeight + 0.75f, 0.f};
+    canvas.transform().localPosition = {0.f, kPickupHeight, -0.2f};
     canvas.AddComponent<CanvasRotation>();
     GameObject& label = engine.CreateGameObject("Label", &canvas.transform());
     label.transform().SetLocalEulerAngles({0.f, 180.f, 0.f});
     TextMesh& text = label.AddComponent<TextMesh>();
-    text.fontSize = 0.6f;
+    text.fontSize = 0.55f;
+    text.outlineColor = {0.05f, 0.05f, 0.08f, 1.f};
     collectible.timeValueText3D = &text;
     return pickup;
 }
@@ -132,6 +136,24 @@ constexpr glm::vec3 kTorchAt{0.f, 0.f, 1.8f};
 constexpr glm::vec3 kTorchFlameSize{0.5f, 1.05f, 0.5f};
 constexpr glm::vec3 kTorchFlameCenter{0.f, 1.525f, 0.f};
 
+// Flames licking up from the torch's bowl, and their glow.
+void AddFlame(Engine& engine, Transform& torch) {
+    GameObject& flame = engine.CreateGameObject("Flame", &torch);
+    flame.transform().localPosition = {0.f, 1.8f, 0.f};
+    ParticleSystem& particles = flame.AddComponent<ParticleSystem>();
+    particles.loop = true;
+    particles.burstCount = 0;
+    particles.emissionRate = 45.f;
+    particles.startLifetime = 0.5f;
+    particles.startSpeed = 0.5f;
+    particles.startSize = 0.3f;
+    particles.gravity = -3.f;  // flames rise
+    particles.startColor = {1.f, 0.55f, 0.12f, 0.85f};
+    Light& glow = flame.AddComponent<Light>();
+    glow.color = {1.f, 0.6f, 0.2f, 0.7f};
+    glow.range = 7.f;
+}
+
 // A puddle that slows the runner, half the track wide, and just beyond it a torch that sets
 // the bomb's fuse alight where it touches it.
 GameObject& MakeObstacle(Engine& engine) {
@@ -139,11 +161,29 @@ GameObject& MakeObstacle(Engine& engine) {
     GameObject& puddle = engine.CreateGameObject("Puddle", &obstacle.transform());
     AddTrigger(puddle, {3.f, 0.2f, 3.f}, {0.f, 0.1f, 0.f});
     puddle.AddComponent<Pool>();
-    AddPart(engine, puddle.transform(), "Water", "puddle", {0.f, 0.01f, 0.f}, {3.f, 0.02f, 3.f});
+    // Blue water with a lighter ring of ripples and a glossy highlight.
+    const struct {
+        const char* name;
+        glm::vec3 at;
+        glm::vec3 size;
+        glm::vec4 color;
+    } water[] = {
+        {"Water", {0.f, 0.01f, 0.f}, {3.f, 0.02f, 3.f}, {0.2f, 0.5f, 0.92f, 1.f}},
+        {"Ripple", {0.f, 0.02f, 0.f}, {2.2f, 0.02f, 2.2f}, {0.45f, 0.7f, 1.f, 1.f}},
+        {"Deep", {0.f, 0.03f, 0.f}, {1.9f, 0.02f, 1.9f}, {0.16f, 0.45f, 0.88f, 1.f}},
+        {"Shine", {-0.45f, 0.04f, 0.35f}, {0.7f, 0.02f, 0.35f}, {0.85f, 0.94f, 1.f, 1.f}},
+    };
+    for (const auto& part : water) {
+        AddPart(engine, puddle.transform(), part.name, "puddle", part.at, part.size)
+            .GetComponent<MeshRenderer>()
+            ->material()
+            .color = part.color;
+    }
     GameObject& torch =
         AddPart(engine, obstacle.transform(), "Torch", "torch", kTorchAt, glm::vec3(1.f));
     AddTrigger(torch, kTorchFlameSize, kTorchFlameCenter);
     torch.AddComponent<Torch>();
+    AddFlame(engine, torch.transform());
     return obstacle;
 }
 

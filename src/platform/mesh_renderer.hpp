@@ -18,6 +18,7 @@ class MeshRenderer final : public ComponentOf<MeshRenderer> {
 public:
     const char* mesh = "cube";
     std::vector<Material> materials{Material{}};
+    bool drawOnTop = false;  // drawn over the whole scene, as a display nothing may cover
 
     Material& material() { return materials.front(); }
 };

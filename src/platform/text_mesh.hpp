@@ -17,6 +17,10 @@ public:
 
     glm::vec4 color{1.f};
     float fontSize = 1.f;
+    // Drawn only: a rim around each glyph so the text reads on any background (none at zero
+    // alpha), and drawing over the whole scene, so nothing in the world covers it.
+    glm::vec4 outlineColor{0.f};
+    bool drawOnTop = false;
 
     void SetText(std::string_view value);
     std::string_view text() const { return {buffer.data(), length}; }

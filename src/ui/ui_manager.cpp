@@ -1,5 +1,6 @@
 #include "ui/ui_manager.hpp"
 
+#include <algorithm>
 #include <string_view>
 
 #include "flow/level_manager.hpp"
@@ -7,6 +8,8 @@
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
 #include "platform/singleton.hpp"
+#include "runner/player_movement.hpp"
+#include "track/level_end_controller.hpp"
 
 namespace sw {
 
@@ -123,10 +126,31 @@ void UIManager::ReloadScene() {
     engine().ReloadActiveScene();
 }
 
+// The share of the way from where the runner stood when the bar first saw it to the level
+// end. A bar fixed at half would tell the player something false, so it follows the runner.
 void UIManager::UpdateProgressUI() {
-    if (progressSlider) {
-        progressSlider->value = 0.5f;
+    if (!progressSlider) {
+        return;
     }
+    if (!progressRunner) {
+        if (const PlayerMovement* runner = engine().FindObjectOfType<PlayerMovement>()) {
+            progressRunner = &runner->transform();
+            progressStartZ = progressRunner->position().z;
+        }
+    }
+    if (!progressEnd) {
+        if (const LevelEndController* end = engine().FindObjectOfType<LevelEndController>()) {
+            progressEnd = &end->transform();
+        }
+    }
+    float share = 0.f;
+    if (progressRunner && progressEnd) {
+        const float span = progressEnd->position().z - progressStartZ;
+        if (span > 0.f) {
+            share = std::clamp((progressRunner->position().z - progressStartZ) / span, 0.f, 1.f);
+        }
+    }
+    progressSlider->value = share;
 }
 
 bool UIManager::IsXGenDevice() const {

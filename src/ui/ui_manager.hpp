@@ -19,6 +19,10 @@ public:
     Ref<GameObject> settingsPanel;
     Ref<Slider> progressSlider;
     bool isContinueButtonPressed = false;
+    // The runner and the level end the bar measures between, found on first use.
+    Ref<const Transform> progressRunner;
+    Ref<const Transform> progressEnd;
+    float progressStartZ = 0.f;
 
     void Awake() override;
     void Start() override;

@@ -31,7 +31,7 @@ using LevelState = LevelManager::LevelState;
 
 constexpr double kFrame = 1.0 / 60.0;
 // A half's own scale in the wire template: thickness, half length, thickness.
-const glm::vec3 kHalfScale{0.012f, 0.05f, 0.012f};
+const glm::vec3 kHalfScale{0.018f, 0.05f, 0.018f};
 
 void ExpectColor(const glm::vec4& actual, const glm::vec4& expected, float tolerance = 1e-5f) {
     for (int i = 0; i < 4; ++i) {

@@ -377,13 +377,28 @@ TEST(UIManagerTest, ADuplicateDestroysItselfAndShowsNothing) {
     EXPECT_FALSE(second->activeSelf());
 }
 
-TEST(UIManagerTest, ProgressSliderIsSetToHalfEveryFrame) {
+// The bar follows the runner from where it stood to the level end, whatever was written into
+// it, and never leaves 0..1.
+TEST(UIManagerTest, ProgressSliderFollowsTheRunnerToTheLevelEnd) {
     GameplayRun run;
     Slider& slider = *UIManager::Instance().progressSlider;
-    EXPECT_FLOAT_EQ(slider.value, 0.5f);
+    run.Step();
+    EXPECT_FLOAT_EQ(slider.value, 0.f);
+    run.Tap();
     slider.value = 0.9f;
     run.Step();
-    EXPECT_FLOAT_EQ(slider.value, 0.5f);
+    EXPECT_LT(slider.value, 0.1f) << "the bar shows the runner, not what was written into it";
+    float last = 0.f;
+    bool grew = false;
+    for (int i = 0; i < 240; ++i) {
+        run.Step();
+        EXPECT_GE(slider.value, last - 1e-6f);
+        EXPECT_LE(slider.value, 1.f);
+        grew = grew || slider.value > last;
+        last = slider.value;
+    }
+    EXPECT_TRUE(grew);
+    EXPECT_GT(last, 0.5f);
 }
 
 TEST(UIManagerTest, WideScreenPhonesAreKnownByTheirExactModel) {

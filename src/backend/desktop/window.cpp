@@ -66,6 +66,8 @@ bool Window::Open(int width, int height, std::string& error) {
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    // Four samples a pixel smooth the edges of the gates, the track and the runner.
+    glfwWindowHint(GLFW_SAMPLES, 4);
     handle = glfwCreateWindow(width, height, "Snipwire", nullptr, nullptr);
     if (handle == nullptr) {
         error = lastGlfwError.empty() ? "cannot open a window" : lastGlfwError;

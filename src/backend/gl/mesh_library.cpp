@@ -210,12 +210,14 @@ MeshData Torch() {
     // Tints above 1 keep the flame bright whatever the material.
     const glm::vec3 flame{1.6f, 0.7f, 0.15f};
     const glm::vec3 core{1.8f, 1.5f, 0.4f};
+    // The pole stands beside the runner's path and an arm carries the bowl over it, so the
+    // flame meets the fuse while nothing passes through the runner.
     return Builder("torch")
-        .Cylinder({0.f, 0.75f, 0.f}, 0.07f, 1.5f, 1, 8, wood)
-        .Cylinder({0.f, 1.55f, 0.f}, 0.14f, 0.12f, 1, 8, glm::vec3(0.35f))
-        .Sphere({0.f, 2.0f, 0.f}, 0.24f, 8, 6, flame)
-        .Sphere({0.f, 2.45f, 0.f}, 0.16f, 8, 6, flame)
-        .Sphere({0.f, 1.95f, -0.12f}, 0.14f, 8, 6, core)
+        .Cylinder({0.9f, 0.9f, 0.f}, 0.07f, 1.8f, 1, 8, wood)
+        .Box({0.45f, 1.72f, 0.f}, {0.9f, 0.08f, 0.08f}, wood)
+        .Cylinder({0.f, 1.66f, 0.f}, 0.16f, 0.14f, 1, 8, glm::vec3(0.35f))
+        .Sphere({0.f, 1.9f, 0.f}, 0.2f, 8, 6, flame)
+        .Sphere({0.f, 1.88f, -0.1f}, 0.12f, 8, 6, core)
         .Finish();
 }
 

@@ -24,8 +24,9 @@ void main() {
 )";
 
 // One program per style, chosen by STYLE: 0 solid, 1 glyph from the font atlas, 2 soft glow,
-// 3 disc, 4 cross, 5 vignette. Separate programs keep a plain panel from paying for texture
-// reads and the shapes' arithmetic, which the software renderer would do for every pixel.
+// 3 disc, 4 cross, 5 vignette, 6 symbol, 7 sky. Separate programs keep a plain panel from paying
+// for texture reads and the shapes' arithmetic, which the software renderer would do for every
+// pixel.
 const char* const kFragmentShader = R"(
 precision mediump float;
 in vec2 vUv;
@@ -46,6 +47,55 @@ void main() {
     alpha = (1.0 - smoothstep(0.25, 0.35, bar)) * step(max(abs(p.x), abs(p.y)), 0.9);
 #elif STYLE == 5
     alpha = smoothstep(0.55, 1.35, length(p * vec2(1.0, 0.8)));
+#elif STYLE == 6
+    // Each shape as a signed distance (negative inside), smoothed over one pixel.
+    float shape = floor(vUv.x * 0.5);
+    p = vec2(vUv.x - 2.0 * shape, vUv.y) * 2.0 - 1.0;
+    float d;
+    if (shape < 0.5) {  // circle
+        d = length(p) - 0.72;
+    } else if (shape < 1.5) {  // triangle, point up
+        vec2 q = vec2(abs(p.x), p.y + 0.2);
+        d = max(q.x * 0.866 + q.y * 0.5, -q.y) - 0.5;
+    } else if (shape < 2.5) {  // square
+        d = max(abs(p.x), abs(p.y)) - 0.62;
+    } else if (shape < 3.5) {  // diamond
+        d = (abs(p.x) + abs(p.y)) * 0.7071 - 0.6;
+    } else if (shape < 4.5) {  // skull over crossed bones
+        vec2 a = abs(p);
+        float bones = abs(a.x - a.y) * 0.7071 - 0.09;
+        bones = max(bones, max(a.x, a.y) - 0.86);
+        float ends = length(vec2(a.x, a.y) - vec2(0.84, 0.84)) - 0.14;
+        float head = length(p - vec2(0.0, 0.14)) - 0.56;
+        float jaw = max(abs(p.x) - 0.3, abs(p.y + 0.42) - 0.2);
+        float skull = min(head, jaw);
+        // A clear gap keeps the skull apart from the bones behind it.
+        bones = max(min(bones, ends), 0.08 - skull);
+        float eyes = length(vec2(abs(p.x) - 0.22, p.y - 0.12)) - 0.15;
+        float nose = max(abs(p.x) - 0.06, abs(p.y + 0.14) - 0.08);
+        float teeth = max(abs(fract(p.x * 5.0 + 0.5) - 0.5) - 0.12, abs(p.y + 0.52) - 0.1);
+        skull = max(skull, -min(eyes, min(nose, max(teeth, abs(p.x) - 0.26))));
+        d = min(skull, bones);
+    } else if (shape < 5.5) {  // gear
+        float angle = atan(p.y, p.x);
+        float teeth = smoothstep(-0.3, 0.3, cos(angle * 8.0));
+        d = max(length(p) - (0.62 + 0.24 * teeth), 0.26 - length(p));
+    } else if (shape < 6.5) {  // tick
+        vec2 a = p - vec2(-0.55, 0.05), b = vec2(-0.2, -0.35) - vec2(-0.55, 0.05);
+        float s1 = length(a - b * clamp(dot(a, b) / dot(b, b), 0.0, 1.0));
+        vec2 c = p - vec2(-0.2, -0.35), e = vec2(0.6, 0.5) - vec2(-0.2, -0.35);
+        float s2 = length(c - e * clamp(dot(c, e) / dot(e, e), 0.0, 1.0));
+        d = min(s1, s2) - 0.16;
+    } else {  // cross
+        vec2 a = abs(p);
+        d = max(abs(a.x - a.y) * 0.7071 - 0.16, max(a.x, a.y) - 0.7);
+    }
+    float w = max(fwidth(d), 1e-4);
+    alpha = 1.0 - smoothstep(-w, w, d);
+#elif STYLE == 7
+    vec3 zenith = vec3(0.23, 0.52, 0.92);
+    outColor = vec4(mix(vColor.rgb, zenith, pow(clamp(vUv.y, 0.0, 1.0), 0.8)), 1.0);
+    return;
 #endif
 #if STYLE != 0
     if (alpha * vColor.a < 0.004) {

@@ -13,7 +13,9 @@
 namespace sw {
 
 // How a quad's fragment shader fills it.
-enum class QuadStyle { Solid, Text, Glow, Disc, Cross, Vignette, Count };
+// Symbol draws one of the shapes of Symbol (symbol_quads.hpp), chosen by where its u range
+// starts; Sky is the vertical gradient from the horizon's colour up to a deeper blue.
+enum class QuadStyle { Solid, Text, Glow, Disc, Cross, Vignette, Symbol, Sky, Count };
 
 // Flat, blended quads collected over a pass and drawn in the order added, one draw call per run
 // of quads of the same style: glyphs, sprites, glows, particles and the UI.

@@ -12,8 +12,11 @@
 
 #include "backend/gl/gl_program.hpp"
 #include "backend/gl/streaks.hpp"
+#include "backend/gl/symbol_quads.hpp"
 #include "backend/gl/text_quads.hpp"
 #include "backend/gl/ui_pass.hpp"
+#include "bomb/bomb.hpp"
+#include "bomb/wire.hpp"
 #include "platform/animator.hpp"
 #include "platform/camera.hpp"
 #include "platform/camera_shake.hpp"
@@ -23,6 +26,10 @@
 #include "platform/skinned_mesh_renderer.hpp"
 #include "platform/text_mesh.hpp"
 #include "platform/ui.hpp"
+#include "runner/player_movement.hpp"
+#include "track/collectible.hpp"
+#include "track/gate.hpp"
+#include "track/torch.hpp"
 
 namespace sw {
 namespace {
@@ -89,6 +96,7 @@ void main() {
 
 // A light shows as a soft glow this wide per unit of range, never quite opaque.
 constexpr float kGlowPerRange = 0.16f;
+constexpr glm::vec3 kDefusedColor{0.12f, 0.62f, 0.25f};
 constexpr float kGlowAlpha = 0.8f;
 constexpr float kWordSpriteSize = 0.45f;
 constexpr float kGroundDistance = 1e9f;
@@ -148,7 +156,7 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Init(std::string& error) {
-    if (!InitMeshes(error) || !batch.Init(error)) {
+    if (!InitMeshes(error) || !batch.Init(error) || !groundBatch.Init(error)) {
         return false;
     }
     InitFont();
@@ -221,7 +229,7 @@ void Renderer::InitFont() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-bool Renderer::SetUpView(glm::vec2 screen, View& view) const {
+bool Renderer::SetUpView(glm::vec2 screen, const glm::vec3& extraShake, View& view) const {
     const Camera* camera = Camera::main();
     if (camera == nullptr) {
         return false;
@@ -234,6 +242,7 @@ bool Renderer::SetUpView(glm::vec2 screen, View& view) const {
         position += rotation * shake->positionOffset;
         rotation = rotation * QuatFromEuler(shake->angleOffset);
     }
+    position += rotation * extraShake;
     // The camera looks along its +z, as does a left-handed projection.
     const glm::mat4 pose = glm::translate(glm::mat4(1.f), position) * glm::mat4_cast(rotation);
     const glm::mat4 projection =
@@ -248,6 +257,7 @@ bool Renderer::SetUpView(glm::vec2 screen, View& view) const {
 
 void Renderer::Draw(const Engine& engine, glm::ivec2 framebuffer) {
     const glm::vec2 screen = glm::max(glm::vec2(framebuffer), glm::vec2(1.f));
+    const glm::mat4 flat = glm::ortho(0.f, screen.x, 0.f, screen.y, -1.f, 1.f);
     glViewport(0, 0, framebuffer.x, framebuffer.y);
     const Camera* mainCamera = Camera::main();
     sky = mainCamera != nullptr ? glm::vec3(mainCamera->backgroundColor) : kSkyColor;
@@ -255,11 +265,17 @@ void Renderer::Draw(const Engine& engine, glm::ivec2 framebuffer) {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // The sky deepens from the horizon's haze, which the fog also fades to, up to blue.
+    batch.AddRect({0.f, 0.f}, screen, glm::vec4(kSkyColor, 1.f), QuadStyle::Sky);
+    batch.Draw(flat, fontTexture);
 
+    const double now = engine.time.time;
     View view;
-    if (SetUpView(screen, view)) {
+    FindRunner(engine);
+    if (SetUpView(screen, DangerShake(now), view)) {
         CollectScene(engine, view);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -270,13 +286,40 @@ void Renderer::Draw(const Engine& engine, glm::ivec2 framebuffer) {
         std::sort(blended.begin(), blended.end(),
                   [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
         glDepthMask(GL_FALSE);
+        groundBatch.Draw(view.viewProjection, fontTexture);
         DrawMeshes(blended, view);
         batch.Draw(view.viewProjection, fontTexture);
         glDepthMask(GL_TRUE);
+        DrawOnTop(view);
     }
     glDisable(GL_DEPTH_TEST);
     AddUi(engine, screen, font, batch, glyphs);
-    batch.Draw(glm::ortho(0.f, screen.x, 0.f, screen.y, -1.f, 1.f), fontTexture);
+    AddDangerFlash(screen, now);
+    AddMistakeMark(screen, now);
+    batch.Draw(flat, fontTexture);
+}
+
+// Displays nothing may cover (the countdown and its plate), over a cleared depth buffer so
+// they still hide their own back parts.
+void Renderer::DrawOnTop(const View& view) {
+    if (onTopMeshes.empty() && onTopTexts.empty()) {
+        return;
+    }
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // A defused bomb's display turns green.
+    if (bomb && bomb->isDefused()) {
+        for (MeshDraw& draw : onTopMeshes) {
+            draw.color = glm::vec4(kDefusedColor, draw.color.w);
+        }
+    }
+    DrawMeshes(onTopMeshes, view);
+    for (const OnTopText& item : onTopTexts) {
+        AddOutlinedTextQuads(batch, font, item.text->text(), item.place, item.text->color,
+                             item.text->outlineColor, glyphs);
+    }
+    glDepthMask(GL_FALSE);
+    batch.Draw(view.viewProjection, fontTexture);
+    glDepthMask(GL_TRUE);
 }
 
 void Renderer::FindLandmarks(const Engine& engine) {
@@ -318,6 +361,8 @@ void Renderer::CollectScene(const Engine& engine, const View& view) {
     FindLandmarks(engine);
     opaque.clear();
     blended.clear();
+    onTopMeshes.clear();
+    onTopTexts.clear();
     for (PoseSlot& slot : poses) {
         slot.seen = false;
     }
@@ -337,30 +382,39 @@ void Renderer::CollectObject(const GameObject& object, const Engine& engine, con
     if (&object == track.Get()) {
         AddTrack(object);
     }
+    const float fade = FadeFor(object);
     for (size_t i = 0; i < object.ComponentCount(); ++i) {
         const Component& component = object.ComponentAt(i);
         if (!Drawable(component)) {
             continue;
         }
         if (const auto* mesh = As<MeshRenderer>(component)) {
-            AddMesh(MeshId(mesh->mesh), mesh->materials, ModelMatrix(object.transform()), view);
+            AddMesh(MeshId(mesh->mesh), *mesh, ModelMatrix(object.transform()), view, fade);
         } else if (const auto* sprite = As<SpriteRenderer>(component)) {
             const glm::vec3 scale = object.transform().lossyScale();
-            if (!std::isupper(static_cast<unsigned char>(sprite->sprite[0]))) {
-                const QuadStyle style =
-                    std::strcmp(sprite->sprite, "cross") == 0 ? QuadStyle::Cross : QuadStyle::Disc;
-                AddBillboard(object.transform().position(), std::max(scale.x, scale.y),
-                             sprite->color, style, view);
-            } else {
+            const float size = std::max(scale.x, scale.y);
+            glm::vec4 color = sprite->color;
+            color.w *= fade;
+            if (std::strcmp(sprite->sprite, "skull") == 0) {
+                const glm::vec3 r = view.right * (0.5f * size);
+                const glm::vec3 u = view.up * (0.5f * size);
+                const glm::vec3 c = object.transform().position();
+                AddSymbol(batch, {c - r - u, c + r - u, c + r + u, c - r + u}, Symbol::Skull,
+                          color);
+            } else if (std::isupper(static_cast<unsigned char>(sprite->sprite[0]))) {
                 // A sprite named with a capital is a word, upright and facing down the track.
                 const glm::mat4 place =
                     glm::scale(glm::translate(glm::mat4(1.f), object.transform().position()),
                                glm::vec3(kWordSpriteSize * scale.x));
-                AddTextQuads(batch, font, sprite->sprite, place, sprite->color, glyphs);
+                AddTextQuads(batch, font, sprite->sprite, place, color, glyphs);
+            } else {
+                const QuadStyle style =
+                    std::strcmp(sprite->sprite, "cross") == 0 ? QuadStyle::Cross : QuadStyle::Disc;
+                AddBillboard(object.transform().position(), size, color, style, view);
             }
         } else if (const auto* light = As<Light>(component)) {
             glm::vec4 color = light->color;
-            color.w *= std::clamp(light->intensity, 0.f, 1.f) * kGlowAlpha;
+            color.w *= std::clamp(light->intensity, 0.f, 1.f) * kGlowAlpha * fade;
             AddBillboard(object.transform().position(), kGlowPerRange * light->range, color,
                          QuadStyle::Glow, view);
         } else if (const auto* system = As<ParticleSystem>(component)) {
@@ -369,32 +423,55 @@ void Renderer::CollectObject(const GameObject& object, const Engine& engine, con
                               ParticleSeed(*system), particles);
             const glm::vec3 back = -system->streakLength * object.transform().forward();
             for (const Particle& p : particles) {
+                const glm::vec4 color = p.color * glm::vec4(1.f, 1.f, 1.f, fade);
                 if (system->streakLength > 0.f) {
-                    AddStreak(batch, p.position, p.position + back, p.size, p.color, view.position);
+                    AddStreak(batch, p.position, p.position + back, p.size, color, view.position);
                 } else {
-                    AddBillboard(p.position, p.size, p.color, QuadStyle::Disc, view);
+                    AddBillboard(p.position, p.size, color, QuadStyle::Disc, view);
                 }
             }
         } else if (const auto* text = As<TextMesh>(component)) {
             if (!text->text().empty() && object.GetComponentInParent<Canvas>() == nullptr) {
                 const glm::mat4 place =
                     glm::scale(ModelMatrix(object.transform()), glm::vec3(text->fontSize));
-                AddTextQuads(batch, font, text->text(), place, text->color, glyphs);
+                if (text->drawOnTop) {
+                    onTopTexts.push_back({text, place});
+                    continue;
+                }
+                glm::vec4 color = text->color;
+                color.w *= fade;
+                AddOutlinedTextQuads(batch, font, text->text(), place, color, text->outlineColor,
+                                     glyphs);
             }
         } else if (const auto* skinned = As<SkinnedMeshRenderer>(component)) {
             AddSkinned(*skinned, engine, view);
+        } else if (const auto* gate = As<Gate>(component)) {
+            AddGateSign(*gate, fade);
+            NoteBlackGate(*gate, engine.time.time);
+            AddShadow(object.transform().position(), 1.1f, 0.3f * fade);
+        } else if (const auto* wire = As<Wire>(component)) {
+            AddWireSymbol(*wire, view);
+        } else if (As<PlayerMovement>(component) != nullptr) {
+            AddShadow(object.transform().position(), 0.75f, 0.45f);
+        } else if (const auto* pickup = As<Collectible>(component)) {
+            if (!pickup->isCollected) {
+                AddShadow(object.transform().position(), 0.5f, 0.3f * fade);
+            }
+        } else if (As<Torch>(component) != nullptr) {
+            AddShadow(object.transform().position(), 0.45f, 0.35f * fade);
         }
     }
 }
 
-void Renderer::AddMesh(int mesh, const std::vector<Material>& materials, const glm::mat4& model,
-                       const View& view) {
+void Renderer::AddMesh(int mesh, const MeshRenderer& renderer, const glm::mat4& model,
+                       const View& view, float fade) {
+    const std::vector<Material>& materials = renderer.materials;
     const MeshData& data = library.mesh(mesh);
     const float distance = glm::length(glm::vec3(model[3]) - view.position);
     for (size_t part = 0; part < data.parts.size(); ++part) {
-        const glm::vec4 color = materials.empty()
-                                    ? glm::vec4(1.f)
-                                    : materials[std::min(part, materials.size() - 1)].color;
+        glm::vec4 color = materials.empty() ? glm::vec4(1.f)
+                                            : materials[std::min(part, materials.size() - 1)].color;
+        color.w *= fade;
         if (color.w <= 0.f) {
             continue;
         }
@@ -404,7 +481,11 @@ void Renderer::AddMesh(int mesh, const std::vector<Material>& materials, const g
                             color,
                             distance,
                             false};
-        (color.w < 1.f ? blended : opaque).push_back(draw);
+        if (renderer.drawOnTop) {
+            onTopMeshes.push_back(draw);
+        } else {
+            (color.w < 1.f ? blended : opaque).push_back(draw);
+        }
     }
 }
 

@@ -16,11 +16,15 @@
 #include "backend/gl/quad_batch.hpp"
 #include "platform/engine.hpp"
 #include "platform/mesh_renderer.hpp"
+#include "platform/text_mesh.hpp"
 
 namespace sw {
 
 class Animator;
+class Bomb;
+class Gate;
 class SkinnedMeshRenderer;
+class Wire;
 
 // What the scene data leaves to the renderer: the sky, the track drawn along the "Track"
 // object's collider, the ground beside it and the runner's body.
@@ -69,11 +73,11 @@ private:
 
     bool InitMeshes(std::string& error);
     void InitFont();
-    bool SetUpView(glm::vec2 screen, View& view) const;
+    bool SetUpView(glm::vec2 screen, const glm::vec3& extraShake, View& view) const;
     void CollectScene(const Engine& engine, const View& view);
     void CollectObject(const GameObject& object, const Engine& engine, const View& view);
-    void AddMesh(int mesh, const std::vector<Material>& materials, const glm::mat4& model,
-                 const View& view);
+    void AddMesh(int mesh, const MeshRenderer& renderer, const glm::mat4& model, const View& view,
+                 float fade);
     void AddTrack(const GameObject& track);
     // The posed body, its boots and the limp body are in model_drawing.cpp.
     void AddSkinned(const SkinnedMeshRenderer& skinned, const Engine& engine, const View& view);
@@ -81,6 +85,17 @@ private:
     void AddPart(const BodyPart& part, const glm::mat4& model, float distance);
     void AddBillboard(const glm::vec3& center, float size, const glm::vec4& color, QuadStyle style,
                       const View& view);
+    // The marks of renderer_marks.cpp: what the scene data leaves to the picture.
+    void FindRunner(const Engine& engine);
+    float FadeFor(const GameObject& object) const;
+    void AddShadow(const glm::vec3& at, float radius, float strength);
+    void AddGateSign(const Gate& gate, float fade);
+    void AddWireSymbol(const Wire& wire, const View& view);
+    void NoteBlackGate(const Gate& gate, double now);
+    glm::vec3 DangerShake(double now) const;
+    void AddDangerFlash(glm::vec2 screen, double now);
+    void AddMistakeMark(glm::vec2 screen, double now);
+    void DrawOnTop(const View& view);
     void DrawMeshes(const std::vector<MeshDraw>& draws, const View& view);
 
     MeshLibrary library;
@@ -93,8 +108,21 @@ private:
     struct {
         GLint model, viewProjection, normalMatrix, color, alpha, camera, stripes, fogColor;
     } uniforms{};
+    QuadBatch groundBatch;  // soft shadows, under everything blended
     std::vector<MeshDraw> opaque;
     std::vector<MeshDraw> blended;
+    std::vector<MeshDraw> onTopMeshes;
+    struct OnTopText {
+        const TextMesh* text;
+        glm::mat4 place;
+    };
+    std::vector<OnTopText> onTopTexts;
+    std::vector<Ref<const Gate>> usedBlackGates;
+    Ref<const Transform> runner;
+    Ref<const Bomb> bomb;
+    double dangerSince = -1e9;
+    int mistakesSeen = 0;
+    double mistakeSince = -1e9;
     std::vector<PoseSlot> poses;
     std::vector<int> meshOffsets;
     std::vector<Particle> particles;

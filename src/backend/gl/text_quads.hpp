@@ -16,5 +16,10 @@ namespace sw {
 // scratch is reused between calls so that steady frames do not allocate.
 void AddTextQuads(QuadBatch& batch, const FontAtlas& font, std::string_view text,
                   const glm::mat4& place, const glm::vec4& color, std::vector<GlyphQuad>& scratch);
+// The same with a rim of the outline colour around every glyph, so it reads on any background;
+// an outline of zero alpha draws the text alone.
+void AddOutlinedTextQuads(QuadBatch& batch, const FontAtlas& font, std::string_view text,
+                          const glm::mat4& place, const glm::vec4& color, const glm::vec4& outline,
+                          std::vector<GlyphQuad>& scratch);
 
 }  // namespace sw

@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "backend/gl/hud_art.hpp"
+#include "backend/gl/symbol_quads.hpp"
 #include "backend/gl/text_quads.hpp"
 #include "backend/gl/ui_layout.hpp"
 #include "platform/text_mesh.hpp"
@@ -15,6 +17,11 @@ namespace {
 void AddImage(const Image& image, const UiRect& rect, QuadBatch& batch) {
     const float fill = std::clamp(image.fillAmount, 0.f, 1.f);
     if (fill <= 0.f || image.color.w <= 0.f) {
+        return;
+    }
+    if (std::strcmp(image.sprite, "gear") == 0) {
+        AddSymbolRect(batch, rect.center(), std::min(rect.size().x, rect.size().y), Symbol::Gear,
+                      image.color);
         return;
     }
     const QuadStyle style = std::strcmp(image.sprite, "vignette") == 0 ? QuadStyle::Vignette
@@ -35,6 +42,12 @@ void AddSlider(const Slider& slider, const UiRect& rect, QuadBatch& batch) {
     }
 }
 
+// A requirement cell draws its amount itself, in a colour that reads on the cell.
+const RequiremetCell* CellOfAmount(const GameObject& object) {
+    const Transform* parent = object.transform().parent();
+    return parent != nullptr ? parent->gameObject().GetComponent<RequiremetCell>() : nullptr;
+}
+
 }  // namespace
 
 void AddUi(const Engine& engine, glm::vec2 screen, const FontAtlas& font, QuadBatch& batch,
@@ -53,17 +66,26 @@ void AddUi(const Engine& engine, glm::vec2 screen, const FontAtlas& font, QuadBa
                     image != nullptr && image->enabled()) {
                     AddImage(*image, rect, batch);
                 }
+                if (const RequiremetCell* cell = object.GetComponent<RequiremetCell>()) {
+                    AddCellArt(*cell, rect, batch);
+                }
                 if (const Slider* slider = object.GetComponent<Slider>();
                     slider != nullptr && slider->enabled()) {
                     AddSlider(*slider, rect, batch);
                 }
                 const TextMesh* text = object.GetComponent<TextMesh>();
                 if (text != nullptr && text->enabled() && !text->text().empty()) {
+                    glm::vec4 color = text->color;
+                    if (const RequiremetCell* cell = CellOfAmount(object);
+                        cell != nullptr && !CellAmountColor(*cell, color)) {
+                        return;
+                    }
                     const float size = text->fontSize * scale;
                     const glm::mat4 place =
                         glm::scale(glm::translate(glm::mat4(1.f), glm::vec3(rect.center(), 0.f)),
                                    glm::vec3(size, size, 1.f));
-                    AddTextQuads(batch, font, text->text(), place, text->color, scratch);
+                    AddOutlinedTextQuads(batch, font, text->text(), place, color,
+                                         text->outlineColor, scratch);
                 }
             });
     }

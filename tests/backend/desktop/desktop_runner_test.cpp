@@ -53,7 +53,25 @@ struct Seen {
     std::vector<Mark> cells;
     bool timerShown = false;
     glm::vec2 timer{0.f};
+    // The countdown's plate as the screen shows it, and the progress bar.
+    UiRect plate;
+    UiRect progress;
 };
+
+UiRect ScreenBounds(const Camera& camera, const Transform& t) {
+    UiRect rect{glm::vec2(1e9f), glm::vec2(-1e9f)};
+    const glm::vec3 half = 0.5f * t.lossyScale();
+    for (float x : {-1.f, 1.f}) {
+        for (float y : {-1.f, 1.f}) {
+            const glm::vec3 corner =
+                t.position() + t.right() * (x * half.x) + t.up() * (y * half.y);
+            const glm::vec2 at{camera.WorldToScreenPoint(corner)};
+            rect.min = glm::min(rect.min, at);
+            rect.max = glm::max(rect.max, at);
+        }
+    }
+    return rect;
+}
 
 bool OnScreen(const glm::vec3& projected, glm::ivec2 size) {
     return projected.z > 1.f && projected.x >= 3.f && projected.y >= 3.f &&
@@ -103,7 +121,9 @@ Seen Look(const Engine& engine) {
                 AddIfShown(mark, *camera, base + local * glm::vec3(side, 1.f, 1.f), seen.size);
             }
         }
-        if (mark.points.size() >= 3 && base.z - camera->transform().position().z < 40.f) {
+        // Gates at the runner and behind it fade out of the way.
+        if (mark.points.size() >= 3 && base.z - camera->transform().position().z < 40.f &&
+            base.z - at.z > 3.f) {
             seen.gates.push_back(mark);
         }
     }
@@ -113,6 +133,9 @@ Seen Look(const Engine& engine) {
     for (const Canvas* canvas : canvases) {
         ForEachUiElement(canvas->gameObject(), glm::vec2(seen.size),
                          [&](const GameObject& object, const UiRect& rect, float) {
+                             if (object.GetComponent<Slider>() != nullptr) {
+                                 seen.progress = rect;
+                             }
                              const RequiremetCell* cell = object.GetComponent<RequiremetCell>();
                              if (cell != nullptr && cell->backgroundImage) {
                                  // A corner, clear of the number in the middle.
@@ -128,6 +151,12 @@ Seen Look(const Engine& engine) {
         const glm::vec3 projected = camera->WorldToScreenPoint(timer->transform().position());
         seen.timerShown = OnScreen(projected, seen.size);
         seen.timer = {projected.x, projected.y};
+        const Transform& t = timer->transform();
+        for (int i = 0; i < t.childCount(); ++i) {
+            if (t.GetChild(i)->gameObject().GetComponent<MeshRenderer>() != nullptr) {
+                seen.plate = ScreenBounds(*camera, *t.GetChild(i));
+            }
+        }
     }
     return seen;
 }
@@ -246,6 +275,37 @@ std::string Bytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+// The fuse's colour, as the runner's rig paints it.
+constexpr glm::vec3 kFuseColor{0.6f, 0.27f, 0.05f};
+
+UiRect Shrunk(const UiRect& r, float share) {
+    const glm::vec2 inset = r.size() * share;
+    return {r.min + inset, r.max - inset};
+}
+
+// Over the part of the rectangle on the picture.
+template <typename Test>
+int CountPixels(const Picture& picture, const UiRect& whole, Test&& test) {
+    const glm::vec2 last{picture.width - 1.f, picture.height - 1.f};
+    const UiRect r{glm::clamp(whole.min, glm::vec2(0.f), last),
+                   glm::clamp(whole.max, glm::vec2(0.f), last)};
+    int count = 0;
+    for (float x = r.min.x; x <= r.max.x; x += 1.f) {
+        for (float y = r.min.y; y <= r.max.y; y += 1.f) {
+            count += test(picture.At({x, y})) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// How much of the progress bar's middle row shows the light fill.
+int BarFill(const Picture& picture, const UiRect& bar) {
+    return CountPixels(picture, {{bar.min.x, bar.center().y}, {bar.max.x, bar.center().y}},
+                       [](const glm::vec3& p) {
+                           return std::min({p.x, p.y, p.z}) > 200.f;
+                       });
+}
+
 class DesktopRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -295,20 +355,27 @@ TEST_F(DesktopRunTest, ScreenshotsShowTheTrackGatesCountdownAndRequirements) {
     options.screenshots = {{kIntroTime, Shot("intro.png")},
                            {moments.midRun, Shot("mid.png")},
                            {endTime, Shot("end.png")}};
-    ShotWatcher watcher({kIntroTime, moments.midRun, endTime});
+    std::vector<double> times;
+    for (const ScreenshotRequest& shot : options.screenshots) {
+        times.push_back(shot.time);
+    }
+    ShotWatcher watcher(times);
     Autoplayer player(false);
     const std::optional<RunSummary> summary =
         RunWindowed(options, ScenesWithoutMenu(), content::kGameplayScene, &player, &watcher);
     ASSERT_TRUE(summary.has_value());
     ASSERT_EQ(summary->exitCode, 0);
-    ASSERT_EQ(watcher.seen.size(), 3u);
+    ASSERT_EQ(watcher.seen.size(), options.screenshots.size());
 
+    std::vector<Picture> pictures;
     int gatesChecked = 0;
+    int countdownsChecked = 0;
     for (size_t i = 0; i < options.screenshots.size(); ++i) {
         const std::string& path = options.screenshots[i].path;
         const Seen& seen = watcher.seen[i];
         SCOPED_TRACE(path + " at " + std::to_string(seen.time) + " s");
-        const Picture picture = Load(path);
+        pictures.push_back(Load(path));
+        const Picture& picture = pictures.back();
         ASSERT_EQ(picture.width, seen.size.x);
         ASSERT_EQ(picture.height, seen.size.y);
 
@@ -326,25 +393,38 @@ TEST_F(DesktopRunTest, ScreenshotsShowTheTrackGatesCountdownAndRequirements) {
             EXPECT_EQ(Matches(picture, cell), 1) << "a requirement cell";
         }
         ASSERT_TRUE(seen.timerShown || i == 2) << "the countdown is in view";
-        if (seen.timerShown) {
-            // Light digits on the dark plate behind them.
-            const glm::vec2 reach = glm::vec2(seen.size) * glm::vec2(0.06f, 0.025f);
-            int light = 0;
-            int dark = 0;
-            for (float x = -reach.x; x <= reach.x; x += 1.f) {
-                for (float y = -reach.y; y <= reach.y; y += 1.f) {
-                    const glm::vec3 p = picture.At(seen.timer + glm::vec2(x, y));
-                    const float high = std::max({p.x, p.y, p.z});
-                    const float low = std::min({p.x, p.y, p.z});
-                    light += high > 100.f && high - low < 40.f ? 1 : 0;
-                    dark += high < 60.f ? 1 : 0;
-                }
-            }
-            EXPECT_GT(light, 20) << "digits of the countdown";
-            EXPECT_GT(dark, 20) << "the countdown's plate";
+        if (seen.timerShown && seen.plate.size().x > 0.f) {
+            // Light digits on the dark plate behind them, and nothing of the fuse across them.
+            const UiRect plate = Shrunk(seen.plate, 0.06f);
+            const int area = static_cast<int>(plate.size().x * plate.size().y);
+            EXPECT_GT(plate.size().y, seen.size.y * 0.04f) << "digits a thumb can read";
+            const int light = CountPixels(picture, plate, [](const glm::vec3& p) {
+                const float high = std::max({p.x, p.y, p.z});
+                return high > 100.f && high - std::min({p.x, p.y, p.z}) < 40.f;
+            });
+            // The plate is dark, and green once the bomb is defused.
+            const int dark = CountPixels(picture, plate, [](const glm::vec3& p) {
+                const bool green = p.y > p.x + 40.f && p.y > p.z + 40.f;
+                return std::max({p.x, p.y, p.z}) < 60.f || green;
+            });
+            const int fuse = CountPixels(
+                picture, plate, [](const glm::vec3& p) { return SameHue(p, kFuseColor * 255.f); });
+            EXPECT_GT(light, area / 10) << "digits of the countdown";
+            EXPECT_GT(dark, area / 4) << "the countdown's plate";
+            EXPECT_EQ(fuse, 0) << "the fuse crosses the countdown";
+            ++countdownsChecked;
         }
     }
     EXPECT_GT(gatesChecked, 0);
+    EXPECT_GE(countdownsChecked, 2);
+
+    // The bar grows from nothing at the intro as the runner nears the level end.
+    const int startFill = BarFill(pictures[0], watcher.seen[0].progress);
+    const int midFill = BarFill(pictures[1], watcher.seen[1].progress);
+    const int endFill = BarFill(pictures[2], watcher.seen[2].progress);
+    EXPECT_LT(startFill, 3);
+    EXPECT_GT(midFill, startFill + 10);
+    EXPECT_GT(endFill, midFill + 10);
 
     // The same run again draws the same pictures, byte for byte.
     Options again = RunOptions(moments.midRun + 0.05, "again.json");
@@ -353,6 +433,64 @@ TEST_F(DesktopRunTest, ScreenshotsShowTheTrackGatesCountdownAndRequirements) {
     ASSERT_TRUE(RunWindowed(again, ScenesWithoutMenu(), content::kGameplayScene, &secondPlayer));
     EXPECT_TRUE(Bytes(Shot("intro2.png")) == Bytes(Shot("intro.png"))) << Shot("intro2.png");
     EXPECT_TRUE(Bytes(Shot("mid2.png")) == Bytes(Shot("mid.png"))) << Shot("mid2.png");
+}
+
+// Sends the runner to the level end early in a level of three wires, so that wires are left to
+// tap there, and notes the scene in the frame of the shot.
+class LevelEndCaller final : public RunObserver {
+public:
+    LevelEndCaller(double at, double shotAt) : at(at), shotAt(shotAt) {}
+
+    bool AfterFrame(Engine& engine) override {
+        LevelManager* level = LevelManager::instance.Get();
+        if (!called && level != nullptr && engine.time.time >= at &&
+            level->state == LevelManager::LevelState::Playing) {
+            level->EnterLevelEnd();
+            called = true;
+        }
+        if (!seen && engine.time.time >= shotAt - 1e-9) {
+            state = level != nullptr ? level->state : LevelManager::LevelState::Intro;
+            seen = true;
+        }
+        return false;
+    }
+
+    bool called = false;
+    bool seen = false;
+    LevelManager::LevelState state = LevelManager::LevelState::Intro;
+
+private:
+    double at;
+    double shotAt;
+};
+
+TEST_F(DesktopRunTest, AtTheLevelEndTheCameraFramesTheBombForTheFingertip) {
+    std::ofstream((folder / "level4.json").string()) << "{\n  \"levelCount\": 4\n}\n";
+    Options options = RunOptions(2.5, "level4.json");
+    constexpr double kEnterAt = 1.5;
+    constexpr double kShotAt = 2.3;
+    options.screenshots = {{kEnterAt - 0.1, Shot("running.png")}, {kShotAt, Shot("framed.png")}};
+    LevelEndCaller caller(kEnterAt, kShotAt);
+    Autoplayer player(false);
+    ASSERT_TRUE(
+        RunWindowed(options, ScenesWithoutMenu(), content::kGameplayScene, &player, &caller));
+    ASSERT_TRUE(caller.called);
+    ASSERT_EQ(caller.state, LevelManager::LevelState::LevelEnd) << "wires are left to tap";
+    // The bomb's dark body fills much of the lower half, far more than while running.
+    const auto darkBelow = [](const Picture& picture) {
+        const UiRect lower{{0.f, 0.f}, {picture.width - 1.f, picture.height * 0.5f}};
+        return CountPixels(picture, lower,
+                           [](const glm::vec3& p) {
+                               return std::max({p.x, p.y, p.z}) < 70.f;
+                           }) /
+               (lower.size().x * lower.size().y);
+    };
+    const Picture running = Load(Shot("running.png"));
+    const Picture framed = Load(Shot("framed.png"));
+    ASSERT_GT(framed.width, 0);
+    ASSERT_GT(running.width, 0);
+    EXPECT_GT(darkBelow(framed), 0.22f) << "the bomb fills the lower half";
+    EXPECT_GT(darkBelow(framed), 2.f * darkBelow(running)) << "the camera came down to the bomb";
 }
 
 TEST_F(DesktopRunTest, AShotThatCannotBeTakenFailsTheRunAndTheRestAreTaken) {

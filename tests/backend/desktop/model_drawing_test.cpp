@@ -139,7 +139,8 @@ TEST_F(ModelDrawingTest, TheBootsStandWhereTheyWereLeft) {
     LevelManager::Instance().GameLostEvent().Raise();
     // The body would be gone in the explosion; only the boots should be seen here.
     model->woman->transform().Find("Body")->gameObject().SetActive(false);
-    Step(2);
+    // Past the explosion's flash and fireball, which cover the spot at first.
+    Step(150);
     Draw();
     std::vector<Boot*> boots;
     engine->FindObjectsOfType(boots);

@@ -43,7 +43,7 @@ TEST(MeshLibraryTest, MakesEveryMeshTheSceneNamesAtItsDocumentedSize) {
         {"puddle", 1, {-0.5f, 0.f, -0.5f}, {0.5f, 0.02f, 0.5f}},
         {"sign", 1, {-3.f, -1.1f, 0.05f}, {3.f, 0.5f, 0.15f}},
         {"level_end", 1, {-0.52f, 0.f, -0.5f}, {0.52f, 1.f, 0.5f}},
-        {"torch", 1, {-0.24f, 0.f, -0.26f}, {0.24f, 2.61f, 0.24f}},
+        {"torch", 1, {-0.2f, 0.f, -0.22f}, {0.97f, 2.1f, 0.2f}},
     };
     const MeshLibrary library;
     for (const Case& c : cases) {

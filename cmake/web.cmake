@@ -25,6 +25,8 @@ target_include_directories(snipwire_web_core PUBLIC src)
 target_include_directories(snipwire_web_core SYSTEM PUBLIC
   src/backend/web/compat ${SNIPWIRE_WEB_HOST_HEADERS} ${SNIPWIRE_WEB_HOST_HEADERS}/stb)
 target_compile_definitions(snipwire_web_core PUBLIC GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
+target_compile_definitions(snipwire_web_core PRIVATE
+  SNIPWIRE_ATTRIBUTION_TOKEN="${SNIPWIRE_ATTRIBUTION_TOKEN}")
 
 # The font is baked into a glyph atlas on the build machine, so the page ships the atlas of
 # the characters the game shows rather than the font file.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/det_math.hpp"
 #include "platform/engine.hpp"
 
 namespace sw {
@@ -41,7 +42,7 @@ void Animation::Update() {
 }
 
 void Animation::Pose(float fraction) {
-    const float bump = std::sin(fraction * 3.14159265f);
+    const float bump = DetSin(fraction * 3.14159265f);
     transform().localPosition = restPosition + moveBy * bump;
     transform().localScale = restScale * (1.f + scaleBy * bump);
 }

@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "platform/det_math.hpp"
 #include "platform/engine.hpp"
 
 namespace sw {
@@ -27,7 +28,7 @@ Ray Camera::ScreenPointToRay(const glm::vec2& pixel) const {
     const Input& input = engine().input;
     const float width = static_cast<float>(input.screenWidth());
     const float height = static_cast<float>(input.screenHeight());
-    const float halfHeight = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float halfHeight = DetTan(glm::radians(fieldOfView) * 0.5f);
     const float halfWidth = halfHeight * width / height;
     const float ndcX = pixel.x / width * 2.f - 1.f;
     const float ndcY = pixel.y / height * 2.f - 1.f;
@@ -44,7 +45,7 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
     if (std::abs(local.z) < 1e-6f) {
         return {width * 0.5f, height * 0.5f, 0.f};
     }
-    const float halfHeight = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float halfHeight = DetTan(glm::radians(fieldOfView) * 0.5f);
     const float halfWidth = halfHeight * width / height;
     const float ndcX = local.x / (local.z * halfWidth);
     const float ndcY = local.y / (local.z * halfHeight);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/det_math.hpp"
 #include "platform/engine.hpp"
 
 namespace sw {
@@ -18,7 +19,7 @@ void CameraShake::Update() {
     // Squared, so small amounts barely move and big ones feel violent; a few incommensurate
     // sines stand in for noise and stay deterministic.
     const float strength = trauma * trauma;
-    const auto wave = [&](float a, float b) { return std::sin(phase * a + b); };
+    const auto wave = [&](float a, float b) { return DetSin(phase * a + b); };
     positionOffset = strength * maxOffset * glm::vec3(wave(1.0f, 0.f), wave(1.31f, 1.7f), 0.f);
     angleOffset =
         strength * maxAngle * glm::vec3(wave(0.87f, 2.3f), wave(1.13f, 0.4f), wave(1.57f, 4.1f));

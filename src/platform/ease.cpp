@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/det_math.hpp"
+
 namespace sw {
 namespace {
 
@@ -25,15 +27,20 @@ double InOut(In in, double u, Args... args) {
 }
 
 double InSine(double u) {
-    return 1.0 - std::cos(u * kHalfPi);
+    return 1.0 - DetCos(u * kHalfPi);
 }
 
 double InPower(double u, int power) {
-    return std::pow(u, power);
+    // Multiplied out: pow's last bit differs between C libraries.
+    double product = 1.0;
+    for (int i = 0; i < power; ++i) {
+        product *= u;
+    }
+    return product;
 }
 
 double InExpo(double u) {
-    return std::exp2(10.0 * (u - 1.0));
+    return DetExp2(10.0 * (u - 1.0));
 }
 
 double InCirc(double u) {
@@ -80,27 +87,27 @@ Elastic MakeElastic(double amplitude, double period, double defaultPeriod) {
     if (!(amplitude >= 1.0)) {
         return {1.0, p, p / 4.0};
     }
-    return {amplitude, p, p / kTwoPi * std::asin(1.0 / amplitude)};
+    return {amplitude, p, p / kTwoPi * DetAsin(1.0 / amplitude)};
 }
 
 double Wave(const Elastic& e, double time) {
-    return e.amplitude * std::sin((time - e.phase) * kTwoPi / e.period);
+    return e.amplitude * DetSin((time - e.phase) * kTwoPi / e.period);
 }
 
 double InElastic(double u, double d, const Elastic& e) {
-    return -std::exp2(10.0 * (u - 1.0)) * Wave(e, (u - 1.0) * d);
+    return -DetExp2(10.0 * (u - 1.0)) * Wave(e, (u - 1.0) * d);
 }
 
 double OutElastic(double u, double d, const Elastic& e) {
-    return std::exp2(-10.0 * u) * Wave(e, u * d) + 1.0;
+    return DetExp2(-10.0 * u) * Wave(e, u * d) + 1.0;
 }
 
 double InOutElastic(double u, double d, const Elastic& e) {
     const double t = 2.0 * u - 1.0;
     if (t < 0.0) {
-        return -0.5 * std::exp2(10.0 * t) * Wave(e, t * d);
+        return -0.5 * DetExp2(10.0 * t) * Wave(e, t * d);
     }
-    return 0.5 * std::exp2(-10.0 * t) * Wave(e, t * d) + 1.0;
+    return 0.5 * DetExp2(-10.0 * t) * Wave(e, t * d) + 1.0;
 }
 
 // u is strictly inside (0, 1); the ends are settled by the caller.

@@ -161,7 +161,7 @@ void EventLog::Record(std::string_view type, const Fields& fields) {
             record[key] = value;
         }
     }
-    Keep(record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    Keep(record.dump(-1, ' ', false, Fields::error_handler_t::replace));
 }
 
 void EventLog::StreamFailed() {

@@ -19,25 +19,26 @@ namespace sw {
 
 namespace {
 
-// Floats are printed at single precision, so a stored float reads as "0.1" rather than the
-// double nearest to 0.1f. They are parsed as doubles: one number beyond float range then costs
-// only its own key, not the whole file.
-using StoreJson = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t,
-                                       std::uint64_t, float>;
+// The log's JSON type, so that the game carries one JSON parser. Numbers are parsed as doubles:
+// one number beyond float range then costs only its own key, not the whole file.
+using StoreJson = EventLog::Fields;
 
 constexpr int64_t kIntMin = std::numeric_limits<int32_t>::min();
 constexpr int64_t kIntMax = std::numeric_limits<int32_t>::max();
+// Halfway from the largest float to the next power of two: every double below it narrows to a
+// finite float, so the largest float, printed as its shortest 3.4028235e+38, still loads.
+constexpr double kFloatRoundingLimit = 0x1.ffffffp+127;
 // More bad entries than this are counted, not each told.
 constexpr int kMaxDropLines = 8;
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-std::optional<PrefsValue> ToValue(const nlohmann::json& json) {
+std::optional<PrefsValue> ToValue(const StoreJson& json) {
     if (json.is_string()) {
         return json.get<std::string>();
     }
     if (json.is_number_float()) {
         const double number = json.get<double>();
-        if (!(std::fabs(number) <= std::numeric_limits<float>::max())) {
+        if (!(std::fabs(number) < kFloatRoundingLimit)) {
             return std::nullopt;
         }
         return static_cast<float>(number);
@@ -140,15 +141,33 @@ bool HasReplacement(std::string_view text) {
     return text.find("\xEF\xBF\xBD") != std::string_view::npos;
 }
 
+// The double of the shortest text that reads back as the float, so that it prints as 0.1 and
+// not 0.10000000149011612.
+double ShortestDouble(float value) {
+    char text[32];
+    *nlohmann::detail::to_chars(text, text + sizeof text - 1, value) = '\0';
+    return std::strtod(text, nullptr);
+}
+
+// The shortest form when it narrows back to the very same float (sign of zero included), else
+// the float itself widened, which the double's round-trip printing brings back exactly.
+double StoredDouble(float value) {
+    const double shortest = ShortestDouble(value);
+    const bool same =
+        static_cast<float>(shortest) == value && std::signbit(shortest) == std::signbit(value);
+    return same ? shortest : static_cast<double>(value);
+}
+
 StoreJson ToJson(const PrefsValue& value) {
+    if (const float* number = std::get_if<float>(&value)) {
+        return StoredDouble(*number);
+    }
     return std::visit([](const auto& v) { return StoreJson(v); }, value);
 }
 
 EventLog::Fields ToLogValue(const PrefsValue& value) {
     if (const float* number = std::get_if<float>(&value)) {
-        // The shortest text that reads back as the float, so the log shows 0.1 and not
-        // 0.10000000149011612.
-        return EventLog::Fields::parse(ToJson(*number).dump(), nullptr, false);
+        return ShortestDouble(*number);
     }
     return std::visit([](const auto& v) { return EventLog::Fields(v); }, value);
 }
@@ -275,7 +294,7 @@ void Prefs::DeleteKey(std::string_view key) {
 
 bool Prefs::Adopt(std::string_view text, std::string& problem) {
     int replaced = 0;
-    const nlohmann::json json = nlohmann::json::parse(
+    const StoreJson json = StoreJson::parse(
         NullOverflowingNumbers(ReplaceInvalidUtf8(text, replaced)), nullptr, false);
     if (json.is_discarded()) {
         problem = "are not JSON";

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "platform/det_math.hpp"
 #include "platform/game_object.hpp"
 
 namespace sw {
@@ -25,23 +26,23 @@ float Wrap360(float degrees) {
 
 glm::quat QuatFromEuler(const glm::vec3& degrees) {
     const glm::vec3 r = glm::radians(degrees);
-    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return DetAngleAxis(r.y, glm::vec3(0, 1, 0)) * DetAngleAxis(r.x, glm::vec3(1, 0, 0)) *
+           DetAngleAxis(r.z, glm::vec3(0, 0, 1));
 }
 
 glm::vec3 EulerFromQuat(const glm::quat& rotation) {
     // The rotation matrix of y·x·z has -sin(x) in row 1, column 2 (glm indexes [column][row]).
     const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
     const float sinX = std::clamp(-m[2][1], -1.f, 1.f);
-    float x = std::asin(sinX);
+    float x = DetAsin(sinX);
     float y;
     float z;
     if (std::abs(sinX) < 0.99999f) {
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
+        y = DetAtan2(m[2][0], m[2][2]);
+        z = DetAtan2(m[0][1], m[1][1]);
     } else {
         // Looking straight up or down: y and z turn about the same axis, keep it all in y.
-        y = std::atan2(-m[0][2], m[0][0]);
+        y = DetAtan2(-m[0][2], m[0][0]);
         z = 0.f;
     }
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};

@@ -8,6 +8,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "flow/level_manager.hpp"
+#include "platform/det_math.hpp"
 #include "platform/engine.hpp"
 #include "runner/carried_objects.hpp"
 #include "runner/ragdoll_controller.hpp"
@@ -31,7 +32,7 @@ glm::vec3 RotateTowards(const glm::vec3& f, const glm::vec3& v, float maxRadians
     }
     const glm::vec3 from = f / length;
     const glm::vec3 to = glm::normalize(v);
-    const float angle = std::acos(std::clamp(glm::dot(from, to), -1.f, 1.f));
+    const float angle = DetAcos(std::clamp(glm::dot(from, to), -1.f, 1.f));
     if (angle <= maxRadians) {
         return to * length;
     }
@@ -40,7 +41,7 @@ glm::vec3 RotateTowards(const glm::vec3& f, const glm::vec3& v, float maxRadians
         // Facing straight away: any turn will do, and about the vertical one looks natural.
         axis = std::abs(from.y) < 0.99f ? glm::vec3(0.f, 1.f, 0.f) : glm::vec3(1.f, 0.f, 0.f);
     }
-    return glm::angleAxis(maxRadians, glm::normalize(axis)) * from * length;
+    return DetAngleAxis(maxRadians, glm::normalize(axis)) * from * length;
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "platform/prefs.hpp"
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -48,6 +51,48 @@ TEST(PrefsTest, ValuesSurviveAReloadWithTheirTypes) {
     EXPECT_EQ(prefs.GetString("name"), "Zo\xc3\xab \"quoted\"\nline");
     EXPECT_TRUE(prefs.HasKey("empty"));
     EXPECT_EQ(prefs.GetString("empty", "fallback"), "");
+}
+
+// A float comes back with the very same bits, however awkward: the ends of the range, the
+// subnormals, negative zero, neighbours of round numbers and a spread of random bit patterns.
+TEST(PrefsTest, FloatsComeBackBitForBit) {
+    using limits = std::numeric_limits<float>;
+    std::vector<float> floats = {0.1f,
+                                 -0.f,
+                                 1.f / 3.f,
+                                 limits::max(),
+                                 limits::lowest(),
+                                 limits::min(),
+                                 limits::denorm_min(),
+                                 -limits::denorm_min(),
+                                 limits::epsilon(),
+                                 std::nextafter(1.f, 2.f),
+                                 std::nextafter(1.f, 0.f),
+                                 16777215.f,
+                                 16777216.f,
+                                 std::nextafter(16777216.f, 1e9f),
+                                 3.4028234e38f,
+                                 1.17549421e-38f,
+                                 7.038531e-26f,
+                                 8.589973e9f,
+                                 0.3f,
+                                 2.5f};
+    std::mt19937 random(11);
+    while (floats.size() < 3000) {
+        const float value = std::bit_cast<float>(static_cast<uint32_t>(random()));
+        if (std::isfinite(value)) {
+            floats.push_back(value);
+        }
+    }
+    MemoryPrefsStorage storage;
+    Prefs writer(storage, nullptr);
+    for (float value : floats) {
+        writer.SetFloat("f", value);
+        Prefs reader(storage, nullptr);
+        reader.Load();
+        EXPECT_EQ(std::bit_cast<uint32_t>(reader.GetFloat("f")), std::bit_cast<uint32_t>(value))
+            << value << " stored as " << storage.stored.value_or("");
+    }
 }
 
 TEST(PrefsTest, StoredTextIsSortedJsonWithFloatsMarkedAndATrailingNewline) {
@@ -219,7 +264,8 @@ TEST(PrefsTest, EntriesOfUnusableValuesAreDroppedOneLineEachAndTheRestKept) {
     // At most eight keys are named; the rest are counted in one more line.
     const std::vector<std::string> lines = LogTexts(log);
     ASSERT_EQ(lines.size(), 9u);
-    EXPECT_EQ(lines[0], "prefs: dropped \"big\": not an int32, a float or a string");
+    // Told in the file's order.
+    EXPECT_EQ(lines[0], "prefs: dropped \"flag\": not an int32, a float or a string");
     EXPECT_EQ(lines[8], "prefs: dropped 1 more entries");
     EXPECT_FALSE(storage.setAside.has_value());
 }

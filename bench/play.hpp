@@ -15,6 +15,7 @@
 
 #include "app/autoplayer.hpp"
 #include "backend/common/file_prefs_storage.hpp"
+#include "backend/headless/headless_runner.hpp"
 #include "content/scenes.hpp"
 #include "flow/level_manager.hpp"
 #include "platform/button.hpp"

@@ -19,7 +19,7 @@ add_link_options(${SNIPWIRE_WEB_OPT} -flto --closure=0 -sALLOW_MEMORY_GROWTH=1)
 file(GLOB_RECURSE SNIPWIRE_WEB_GAME_SOURCES CONFIGURE_DEPENDS
   src/platform/*.cpp src/content/*.cpp src/flow/*.cpp src/track/*.cpp src/bomb/*.cpp
   src/runner/*.cpp src/ui/*.cpp src/backend/common/*.cpp src/backend/headless/*.cpp
-  src/app/autoplayer.cpp src/app/level_watcher.cpp src/backend/web/url_options.cpp)
+  src/backend/web/url_options.cpp)
 add_library(snipwire_web_core STATIC ${SNIPWIRE_WEB_GAME_SOURCES})
 target_include_directories(snipwire_web_core PUBLIC src)
 target_include_directories(snipwire_web_core SYSTEM PUBLIC
@@ -27,6 +27,10 @@ target_include_directories(snipwire_web_core SYSTEM PUBLIC
 target_compile_definitions(snipwire_web_core PUBLIC GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
 target_compile_definitions(snipwire_web_core PRIVATE
   SNIPWIRE_ATTRIBUTION_TOKEN="${SNIPWIRE_ATTRIBUTION_TOKEN}")
+
+# The built-in players, above every backend as natively.
+add_library(snipwire_web_app STATIC src/app/autoplayer.cpp src/app/level_watcher.cpp)
+target_link_libraries(snipwire_web_app PUBLIC snipwire_web_core)
 
 # The font is baked into a glyph atlas on the build machine, so the page ships the atlas of
 # the characters the game shows rather than the font file.
@@ -51,7 +55,7 @@ set(SNIPWIRE_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 set_target_properties(snipwire_web PROPERTIES OUTPUT_NAME snipwire SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${SNIPWIRE_WEB_SITE})
 target_compile_definitions(snipwire_web PRIVATE SNIPWIRE_BAKED_FONT=1)
-target_link_libraries(snipwire_web PRIVATE snipwire_web_core)
+target_link_libraries(snipwire_web PRIVATE snipwire_web_app)
 target_link_options(snipwire_web PRIVATE
   -sENVIRONMENT=web -sFILESYSTEM=0 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lopenal
   -sEXPORTED_FUNCTIONS=_main,_snipwire_state,_snipwire_text_entry,_snipwire_text_submit
@@ -67,5 +71,5 @@ endforeach()
 # The headless game under node, reading and writing real files.
 add_executable(snipwire_node src/app/node_main.cpp)
 set_target_properties(snipwire_node PROPERTIES SUFFIX .js)
-target_link_libraries(snipwire_node PRIVATE snipwire_web_core)
+target_link_libraries(snipwire_node PRIVATE snipwire_web_app)
 target_link_options(snipwire_node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)

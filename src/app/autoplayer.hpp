@@ -4,8 +4,9 @@
 
 #include <glm/vec2.hpp>
 
-#include "backend/headless/headless_runner.hpp"
 #include "bomb/wire_type.hpp"
+#include "platform/engine.hpp"
+#include "platform/run_hooks.hpp"
 
 namespace sw {
 

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "app/invariant_check.hpp"
-#include "backend/headless/headless_runner.hpp"
 #include "flow/level_manager.hpp"
+#include "platform/engine.hpp"
+#include "platform/run_hooks.hpp"
 
 namespace sw {
 

@@ -6,8 +6,9 @@
 
 #include <glm/vec2.hpp>
 
-#include "backend/headless/headless_runner.hpp"
 #include "platform/button.hpp"
+#include "platform/engine.hpp"
+#include "platform/run_hooks.hpp"
 
 namespace sw {
 

@@ -7,6 +7,7 @@
 #include "backend/common/run_options.hpp"
 #include "backend/headless/input_script.hpp"
 #include "platform/engine.hpp"
+#include "platform/run_hooks.hpp"
 
 namespace sw {
 
@@ -15,15 +16,6 @@ struct RunSummary {
     int64_t frames = 0;
     double gameSeconds = 0.0;
     uint64_t seed = 0;
-};
-
-// Whatever plays the game in a headless run: it reports pointer and button input for the
-// coming frame.
-class InputDriver {
-public:
-    virtual ~InputDriver() = default;
-    // runTime: seconds since the run began, before this frame.
-    virtual void Feed(Engine& engine, double runTime) = 0;
 };
 
 // Plays an input script's events at their times.
@@ -37,13 +29,6 @@ private:
     size_t next = 0;
     bool releaseNextFrame = false;
     glm::vec2 tapPosition{0.f};
-};
-
-// Looks at the game after every frame; true ends the run.
-class RunObserver {
-public:
-    virtual ~RunObserver() = default;
-    virtual bool AfterFrame(Engine& engine) = 0;
 };
 
 // The scene a run opens: a fixed build index, or one chosen from the stored preferences once

@@ -38,12 +38,6 @@ ALCdevice* OpenDeviceQuietly() {
     return device;
 }
 
-bool IsPlaying(ALuint source) {
-    ALint state = AL_STOPPED;
-    alGetSourcei(source, AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING;
-}
-
 }  // namespace
 
 std::string SoundsFolder() {
@@ -67,15 +61,12 @@ AudioPlayer::AudioPlayer(std::string clipFolder) : folder(std::move(clipFolder))
         }
         return;
     }
-    alGenSources(static_cast<ALsizei>(voices.size()), voices.data());
+    player.emplace();
 }
 
 AudioPlayer::~AudioPlayer() {
     if (context != nullptr) {
-        alDeleteSources(static_cast<ALsizei>(voices.size()), voices.data());
-        for (const auto& [slot, source] : sources) {
-            alDeleteSources(1, &source);
-        }
+        player.reset();  // the sources first: a buffer still attached to one cannot go
         for (const auto& [name, buffer] : buffers) {
             if (buffer != 0) {
                 alDeleteBuffers(1, &buffer);
@@ -109,75 +100,9 @@ unsigned AudioPlayer::Buffer(const char* clip) {
     return buffer;
 }
 
-unsigned AudioPlayer::SourceFor(uint32_t slot) {
-    auto found = sources.find(slot);
-    if (found == sources.end()) {
-        ALuint source = 0;
-        alGenSources(1, &source);
-        found = sources.emplace(slot, source).first;
-    }
-    return found->second;
-}
-
-unsigned AudioPlayer::FreeVoice() {
-    for (size_t i = 0; i < voices.size(); ++i) {
-        const ALuint voice = voices[(nextVoice + i) % voices.size()];
-        if (!IsPlaying(voice)) {
-            nextVoice = (nextVoice + i + 1) % voices.size();
-            return voice;
-        }
-    }
-    const ALuint oldest = voices[nextVoice];
-    nextVoice = (nextVoice + 1) % voices.size();
-    alSourceStop(oldest);
-    return oldest;
-}
-
-void AudioPlayer::Start(unsigned source, unsigned buffer, const AudioCommand& command) {
-    alSourceStop(source);
-    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
-    // The game is heard the same wherever its objects stand: no distance or panning.
-    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(source, AL_POSITION, 0.f, 0.f, 0.f);
-    alSourcef(source, AL_GAIN, command.volume);
-    alSourcef(source, AL_PITCH, command.pitch > 0.f ? command.pitch : 1.f);
-    alSourcei(source, AL_LOOPING, command.loop ? AL_TRUE : AL_FALSE);
-    alSourcePlay(source);
-}
-
 void AudioPlayer::Play(std::span<const AudioCommand> commands) {
-    if (context == nullptr) {
-        return;
-    }
-    for (const AudioCommand& command : commands) {
-        switch (command.kind) {
-            case AudioCommand::Kind::Play:
-                if (const unsigned buffer = command.clip != nullptr ? Buffer(command.clip) : 0) {
-                    Start(SourceFor(command.source), buffer, command);
-                }
-                break;
-            case AudioCommand::Kind::OneShot:
-                if (const unsigned buffer = command.clip != nullptr ? Buffer(command.clip) : 0) {
-                    Start(FreeVoice(), buffer, command);
-                }
-                break;
-            case AudioCommand::Kind::Stop:
-                if (const auto found = sources.find(command.source); found != sources.end()) {
-                    alSourceStop(found->second);
-                }
-                break;
-            case AudioCommand::Kind::Release:
-                if (const auto found = sources.find(command.source); found != sources.end()) {
-                    alDeleteSources(1, &found->second);
-                    sources.erase(found);
-                }
-                break;
-            case AudioCommand::Kind::Volume:
-                if (const auto found = sources.find(command.source); found != sources.end()) {
-                    alSourcef(found->second, AL_GAIN, command.volume);
-                }
-                break;
-        }
+    if (player) {
+        player->Play(commands, [this](const char* clip) { return Buffer(clip); });
     }
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
 
 #include <AL/alc.h>
 
+#include "backend/common/al_command_player.hpp"
 #include "platform/audio.hpp"
 
 namespace sw {
@@ -21,25 +22,17 @@ public:
     AudioPlayer& operator=(const AudioPlayer&) = delete;
     ~AudioPlayer();
 
-    bool hasDevice() const { return context != nullptr; }
+    bool hasDevice() const { return player.has_value(); }
     void Play(std::span<const AudioCommand> commands);
 
 private:
-    // One-shots play on a small ring of voices; the oldest gives way to the newest.
-    static constexpr size_t kOneShotVoices = 12;
-
     unsigned Buffer(const char* clip);
-    unsigned SourceFor(uint32_t slot);
-    unsigned FreeVoice();
-    void Start(unsigned source, unsigned buffer, const AudioCommand& command);
 
     std::string folder;
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     std::unordered_map<std::string, unsigned> buffers;  // 0 for a clip that failed to load
-    std::unordered_map<uint32_t, unsigned> sources;
-    std::array<unsigned, kOneShotVoices> voices{};
-    size_t nextVoice = 0;
+    std::optional<AlCommandPlayer> player;              // while there is a device
 };
 
 // The sounds folder beside the running program.

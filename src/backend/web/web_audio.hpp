@@ -1,10 +1,12 @@
 #pragma once
 
-#include <array>
+#include <optional>
+#include <string_view>
 #include <unordered_map>
 
 #include <AL/alc.h>
 
+#include "backend/common/al_command_player.hpp"
 #include "platform/audio.hpp"
 
 namespace sw {
@@ -25,19 +27,12 @@ public:
     void Play(Audio& audio);
 
 private:
-    static constexpr size_t kOneShotVoices = 12;
-
     unsigned Buffer(const char* clip) const;
-    unsigned SourceFor(uint32_t slot);
-    unsigned FreeVoice();
-    void Start(unsigned source, unsigned buffer, const AudioCommand& command);
 
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     std::unordered_map<std::string_view, unsigned> buffers;
-    std::unordered_map<uint32_t, unsigned> sources;
-    std::array<unsigned, kOneShotVoices> voices{};
-    size_t nextVoice = 0;
+    std::optional<AlCommandPlayer> player;  // while the browser has sound
 };
 
 }  // namespace sw

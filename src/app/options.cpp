@@ -1,14 +1,13 @@
 #include "app/options.hpp"
 
-#include <charconv>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "backend/common/number_text.hpp"
 #include "content/scenes.hpp"
 #include "platform/printable.hpp"
 
@@ -17,7 +16,7 @@ namespace {
 
 constexpr int kMaxFps = 1000;
 constexpr int kMaxScreenSide = 16384;
-constexpr double kMaxSeconds = 1e6;
+constexpr int kMaxSeconds = 1000000;
 constexpr int kMaxLevels = 1000000;
 
 // Values arrive as text and are checked here, so that a bad, missing or repeated one gets a
@@ -32,23 +31,6 @@ struct RawValues {
     std::string scene;
     std::vector<std::string> screenshots;
 };
-
-// from_chars takes no sign for unsigned types, no leading spaces and ignores the locale.
-template <typename T>
-bool ParseWhole(std::string_view text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
-
-bool ParseIntIn(std::string_view text, int low, int high, int& out) {
-    int value = 0;
-    if (!ParseWhole(text, value) || value < low || value > high) {
-        return false;
-    }
-    out = value;
-    return true;
-}
 
 bool ParseScreen(std::string_view text, int& width, int& height) {
     size_t cross = text.find('x');
@@ -101,8 +83,9 @@ void AddValue(CLI::App& app, const std::string& name, std::string& text,
 void AddOptions(CLI::App& app, Options& options, RawValues& raw) {
     app.add_flag("--headless", options.headless, "Run without a window or sound device");
     AddValue(app, "--seed", raw.seed, "N", "Seed of the random source, 0 to 2^64-1");
-    AddValue(app, "--fps", raw.fps, "N",
-             "Frames per second of the game clock, 1 to 1000 (default 60)");
+    AddValue(
+        app, "--fps", raw.fps, "N",
+        "Frames per second of the game clock, 1 to " + std::to_string(kMaxFps) + " (default 60)");
     AddValue(app, "--screen", raw.screen, "WxH", "Screen size in pixels (default 1080x1920)");
     AddValue(app, "--prefs", options.prefsPath, "PATH",
              "Preference file to use instead of the usual one");
@@ -163,14 +146,17 @@ std::string CheckValues(const CLI::App& app, const RawValues& raw, Options& opti
         options.seed = seed;
     }
     if (app.count("--fps") > 0 && !ParseIntIn(raw.fps, 1, kMaxFps, options.fps)) {
-        return BadValue("--fps", "a whole number from 1 to 1000", raw.fps);
+        return BadValue("--fps", "a whole number from 1 to " + std::to_string(kMaxFps), raw.fps);
     }
     if (app.count("--screen") > 0 &&
         !ParseScreen(raw.screen, options.screenWidth, options.screenHeight)) {
-        return BadValue("--screen", "WIDTHxHEIGHT, each from 1 to 16384", raw.screen);
+        return BadValue("--screen",
+                        "WIDTHxHEIGHT, each from 1 to " + std::to_string(kMaxScreenSide),
+                        raw.screen);
     }
     if (app.count("--seconds") > 0 && !ParseSeconds(raw.seconds, options.seconds)) {
-        return BadValue("--seconds", "a number above 0 and at most 1000000", raw.seconds);
+        return BadValue("--seconds", "a number above 0 and at most " + std::to_string(kMaxSeconds),
+                        raw.seconds);
     }
     if (app.count("--autoplay") > 0) {
         const auto& given = app.get_option("--autoplay")->results();
@@ -181,7 +167,8 @@ std::string CheckValues(const CLI::App& app, const RawValues& raw, Options& opti
         options.autoplay = mode.empty() ? Options::Autoplay::Win : Options::Autoplay::Lose;
     }
     if (app.count("--levels") > 0 && !ParseIntIn(raw.levels, 1, kMaxLevels, options.levels)) {
-        return BadValue("--levels", "a whole number from 1 to 1000000", raw.levels);
+        return BadValue("--levels", "a whole number from 1 to " + std::to_string(kMaxLevels),
+                        raw.levels);
     }
     if (app.count("--scene") > 0) {
         const int last = content::kSceneCount - 1;

@@ -1,30 +1,15 @@
 #include "backend/web/url_options.hpp"
 
 #include <cerrno>
-#include <charconv>
 #include <cstdlib>
+
+#include "backend/common/number_text.hpp"
 
 namespace sw {
 namespace {
 
 constexpr int kMaxLevel = 1000000;
 constexpr double kMaxSeconds = 1e6;
-
-template <typename T>
-bool ParseWhole(std::string_view text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
-
-bool ParseIntIn(std::string_view text, int low, int high, int& out) {
-    int value = 0;
-    if (!ParseWhole(text, value) || value < low || value > high) {
-        return false;
-    }
-    out = value;
-    return true;
-}
 
 // The browser's C++ library has no floating-point from_chars.
 bool ParseSeconds(std::string_view text, double& out) {

@@ -1,8 +1,8 @@
 #include "content/character_model.hpp"
 
+#include "content/particle_template.hpp"
 #include "platform/animator.hpp"
 #include "platform/mesh_renderer.hpp"
-#include "platform/particle_system.hpp"
 #include "platform/skinned_mesh_renderer.hpp"
 #include "runner/boot.hpp"
 #include "runner/crown_behaviour.hpp"
@@ -21,23 +21,12 @@ constexpr float kFootDrop = -0.96f;
 constexpr glm::vec3 kLeftGrip{-0.4f, 1.2f, 0.3f};
 constexpr glm::vec3 kRightGrip{0.4f, 1.2f, 0.3f};
 
+// A grey puff that drifts up.
 GameObject& SmokeTemplate(Engine& engine) {
     static Ref<GameObject> smoke;
-    if (!smoke) {
-        GameObject& root = engine.CreateTemplate("BootSmoke");
-        engine.DontDestroyOnLoad(root);
-        ParticleSystem& particles = root.AddComponent<ParticleSystem>();
-        particles.burstCount = 30;
-        particles.duration = 0.6f;
-        particles.emissionRate = 20.f;
-        particles.startLifetime = 1.6f;
-        particles.startSpeed = 0.7f;
-        particles.startSize = 0.35f;
-        particles.gravity = -0.6f;  // the puff drifts up
-        particles.startColor = {0.55f, 0.55f, 0.58f, 0.8f};
-        smoke = &root;
-    }
-    return *smoke;
+    return KeptParticleTemplate(
+        engine, smoke, "BootSmoke",
+        {30, 0.6f, 20.f, 1.6f, 0.7f, 0.35f, -0.6f, {0.55f, 0.55f, 0.58f, 0.8f}});
 }
 
 void AddBoot(Engine& engine, Transform& bone, Animator& animator, bool isRight) {

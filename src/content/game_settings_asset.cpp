@@ -30,4 +30,10 @@ GameSettings MakeGameSettings() {
     return s;
 }
 
+Settings& AddSettings(Engine& engine) {
+    Settings& settings = engine.CreateGameObject("Settings").AddComponent<Settings>();
+    settings._settings = MakeGameSettings();
+    return settings;
+}
+
 }  // namespace sw::content

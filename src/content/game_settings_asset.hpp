@@ -1,6 +1,8 @@
 #pragma once
 
 #include "flow/game_settings.hpp"
+#include "flow/settings.hpp"
+#include "platform/engine.hpp"
 
 namespace sw::content {
 
@@ -9,5 +11,8 @@ namespace sw::content {
 constexpr const char* kPlayerNameKey = "playerName";
 
 GameSettings MakeGameSettings();
+
+// The "Settings" object every scene opens with, holding the authored values.
+Settings& AddSettings(Engine& engine);
 
 }  // namespace sw::content

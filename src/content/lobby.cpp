@@ -1,6 +1,7 @@
 #include "content/lobby.hpp"
 
 #include "content/game_settings_asset.hpp"
+#include "content/ui_element.hpp"
 #include "flow/settings.hpp"
 #include "platform/animation.hpp"
 #include "platform/button.hpp"
@@ -19,15 +20,6 @@ constexpr glm::vec4 kFieldColor{1.f, 1.f, 1.f, 0.9f};
 constexpr glm::vec4 kGoColor{1.f, 0.78f, 0.15f, 1.f};
 constexpr glm::vec4 kOpponentColor{0.3f, 0.55f, 0.95f, 1.f};
 constexpr glm::vec4 kDarkText{0.1f, 0.1f, 0.14f, 1.f};
-
-GameObject& AddElement(Engine& engine, Transform& parent, const char* name, const glm::vec2& at,
-                       const glm::vec2& size) {
-    GameObject& element = engine.CreateGameObject(name, &parent);
-    RectTransform& rect = element.AddComponent<RectTransform>();
-    rect.anchoredPosition = at;
-    rect.sizeDelta = size;
-    return element;
-}
 
 TextMesh& AddText(Engine& engine, Transform& parent, const char* text, const glm::vec2& at,
                   float size) {
@@ -78,7 +70,7 @@ GameObject& AddOpponents(Engine& engine, Transform& canvas) {
 }  // namespace
 
 void BuildLobby(Engine& engine) {
-    engine.CreateGameObject("Settings").AddComponent<Settings>()._settings = MakeGameSettings();
+    AddSettings(engine);
     GameObject& camera = engine.CreateGameObject("Main Camera");
     camera.tag = "MainCamera";
     camera.AddComponent<Camera>();

@@ -1,6 +1,7 @@
 #include "content/model_rig.hpp"
 
 #include "content/effect_templates.hpp"
+#include "content/particle_template.hpp"
 #include "platform/mesh_renderer.hpp"
 #include "platform/particle_system.hpp"
 #include "runner/model_driver.hpp"
@@ -42,20 +43,8 @@ void SetUpDrops(ParticleSystem& drops, float rate) {
 
 GameObject& MakeSplashTemplate(Engine& engine) {
     static Ref<GameObject> splash;
-    if (!splash) {
-        GameObject& root = engine.CreateTemplate("WaterSplash");
-        engine.DontDestroyOnLoad(root);
-        ParticleSystem& particles = root.AddComponent<ParticleSystem>();
-        particles.burstCount = 14;
-        particles.duration = 0.05f;
-        particles.startLifetime = 0.4f;
-        particles.startSpeed = 2.2f;
-        particles.startSize = 0.07f;
-        particles.gravity = 9.f;
-        particles.startColor = kSplashColor;
-        splash = &root;
-    }
-    return *splash;
+    return KeptParticleTemplate(engine, splash, "WaterSplash",
+                                {14, 0.05f, 0.f, 0.4f, 2.2f, 0.07f, 9.f, kSplashColor});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "content/player_options.hpp"
 
 #include "content/runner_rig.hpp"
+#include "content/ui_element.hpp"
 #include "platform/button.hpp"
 #include "platform/lighting_preset.hpp"
 #include "platform/text_mesh.hpp"
@@ -12,15 +13,6 @@
 namespace sw::content {
 
 namespace {
-
-GameObject& AddElement(Engine& engine, Transform& parent, const char* name, const glm::vec2& at,
-                       const glm::vec2& size) {
-    GameObject& element = engine.CreateGameObject(name, &parent);
-    RectTransform& rect = element.AddComponent<RectTransform>();
-    rect.anchoredPosition = at;
-    rect.sizeDelta = size;
-    return element;
-}
 
 void AddText(Engine& engine, Transform& parent, const char* text, const glm::vec2& at, float size) {
     GameObject& label = AddElement(engine, parent, "Label", at, {600.f, 100.f});

@@ -147,14 +147,7 @@ Transform& BuildBomb(Engine& engine, Transform& runner) {
 
 Transform& BuildRunner(Engine& engine) {
     GameObject& runner = engine.CreateGameObject("Player");
-    runner.tag = "Player";
-    Rigidbody& body = runner.AddComponent<Rigidbody>();
-    body.isKinematic = true;
-    body.useGravity = false;
-    CapsuleCollider& collider = runner.AddComponent<CapsuleCollider>();
-    collider.radius = 0.4f;
-    collider.height = 1.8f;
-    collider.center = {0.f, 0.9f, 0.f};
+    CapsuleCollider& collider = AddRunnerBody(runner);
     PlayerMovement& movement = runner.AddComponent<PlayerMovement>();
     movement.movementSpeed = kRunSpeed;
     movement.dragspeed = kDragSpeed;
@@ -208,6 +201,18 @@ void BuildCamera(Engine& engine, Transform& runner) {
 }
 
 }  // namespace
+
+CapsuleCollider& AddRunnerBody(GameObject& runner) {
+    runner.tag = "Player";
+    Rigidbody& body = runner.AddComponent<Rigidbody>();
+    body.isKinematic = true;
+    body.useGravity = false;
+    CapsuleCollider& collider = runner.AddComponent<CapsuleCollider>();
+    collider.radius = 0.4f;
+    collider.height = 1.8f;
+    collider.center = {0.f, 0.9f, 0.f};
+    return collider;
+}
 
 void BuildRunnerRig(Engine& engine) {
     BuildGround(engine);

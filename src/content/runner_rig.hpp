@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine.hpp"
+#include "platform/physics.hpp"
 
 namespace sw::content {
 
@@ -10,6 +11,10 @@ namespace sw::content {
 constexpr float kRunSpeed = 10.f;
 constexpr float kDragSpeed = 0.11f;
 constexpr float kDragIncrementSpeed = 25.f;
+
+// What makes an object the runner to the track: the "Player" tag, a kinematic body and the
+// capsule that touches gates, items and the level end.
+CapsuleCollider& AddRunnerBody(GameObject& runner);
 
 // The runner with its model and the bomb it carries, the ground it runs on, and the main
 // camera that follows it.

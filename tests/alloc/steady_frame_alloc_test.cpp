@@ -17,6 +17,7 @@
 #include "content/scenes.hpp"
 #include "flow/level_manager.hpp"
 #include "platform/engine.hpp"
+#include "support/frames.hpp"
 #include "ui/ui_manager.hpp"
 
 namespace {
@@ -63,7 +64,7 @@ void operator delete[](void* p, std::size_t) noexcept {
 namespace sw {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using support::kFrame;
 
 struct Tally {
     long long steadyFrames = 0;

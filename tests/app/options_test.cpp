@@ -1,4 +1,5 @@
 #include "app/options.hpp"
+#include "support/command_line.hpp"
 
 #include <string>
 #include <vector>
@@ -8,10 +9,7 @@
 namespace sw {
 namespace {
 
-ParsedOptions Parse(std::vector<const char*> args) {
-    args.insert(args.begin(), "snipwire");
-    return ParseOptions(static_cast<int>(args.size()), args.data());
-}
+using support::ParseArgs;
 
 std::string Describe(const std::vector<const char*>& args) {
     std::string text;
@@ -81,7 +79,7 @@ TEST(OptionsTest, GoodCommandLinesFillTheOptions) {
         SCOPED_TRACE(Describe(c.args));
         Options expected;
         c.expect(expected);
-        ParsedOptions parsed = Parse(c.args);
+        ParsedOptions parsed = ParseArgs(c.args);
         EXPECT_EQ(parsed.exitCode, -1);
         EXPECT_EQ(parsed.message, "");
         ExpectSameOptions(expected, parsed.options);
@@ -138,7 +136,7 @@ TEST(OptionsTest, BadCommandLinesNameTheArgumentOnOneLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Describe(c.args));
-        ParsedOptions parsed = Parse(c.args);
+        ParsedOptions parsed = ParseArgs(c.args);
         EXPECT_EQ(parsed.exitCode, 2);
         EXPECT_EQ(parsed.message.rfind("error: ", 0), 0u) << parsed.message;
         EXPECT_NE(parsed.message.find(c.named), std::string::npos) << parsed.message;
@@ -147,28 +145,29 @@ TEST(OptionsTest, BadCommandLinesNameTheArgumentOnOneLine) {
 }
 
 TEST(OptionsTest, ErrorMessagesSayWhatIsWrong) {
-    EXPECT_EQ(Parse({"--fps", "abc"}).message,
+    EXPECT_EQ(ParseArgs({"--fps", "abc"}).message,
               "error: --fps: expected a whole number from 1 to 1000, got 'abc'");
-    EXPECT_EQ(Parse({"--screen", "10x0"}).message,
+    EXPECT_EQ(ParseArgs({"--screen", "10x0"}).message,
               "error: --screen: expected WIDTHxHEIGHT, each from 1 to 16384, got '10x0'");
-    EXPECT_EQ(Parse({"--fps"}).message, "error: --fps: missing value");
-    EXPECT_EQ(Parse({"--input", "--headless"}).message, "error: --input: missing value");
-    EXPECT_EQ(Parse({"--seed", "1", "--seed", "2"}).message, "error: --seed: given more than once");
-    EXPECT_EQ(Parse({"stray"}).message, "error: unexpected argument 'stray'");
-    EXPECT_EQ(Parse({"--bogus"}).message, "error: unknown option '--bogus'");
+    EXPECT_EQ(ParseArgs({"--fps"}).message, "error: --fps: missing value");
+    EXPECT_EQ(ParseArgs({"--input", "--headless"}).message, "error: --input: missing value");
+    EXPECT_EQ(ParseArgs({"--seed", "1", "--seed", "2"}).message,
+              "error: --seed: given more than once");
+    EXPECT_EQ(ParseArgs({"stray"}).message, "error: unexpected argument 'stray'");
+    EXPECT_EQ(ParseArgs({"--bogus"}).message, "error: unknown option '--bogus'");
     // A hostile argument is shown short and escaped: one line, no terminal control.
-    EXPECT_EQ(Parse({"--fps", "1\n\x1b[2J"}).message,
+    EXPECT_EQ(ParseArgs({"--fps", "1\n\x1b[2J"}).message,
               "error: --fps: expected a whole number from 1 to 1000, got '1\\x0a\\x1b[2J'");
-    EXPECT_EQ(Parse({"--x\nfake error"}).message, "error: unknown option '--x\\x0afake error'");
+    EXPECT_EQ(ParseArgs({"--x\nfake error"}).message, "error: unknown option '--x\\x0afake error'");
     const std::string huge(100000, 'a');
-    EXPECT_EQ(Parse({huge.c_str()}).message,
+    EXPECT_EQ(ParseArgs({huge.c_str()}).message,
               "error: unexpected argument '" + std::string(40, 'a') + "...'");
 }
 
 TEST(OptionsTest, HelpListsEveryOptionAndExitsZero) {
     for (const char* flag : {"--help", "-h"}) {
         SCOPED_TRACE(flag);
-        ParsedOptions parsed = Parse({"--fps", "30", flag});
+        ParsedOptions parsed = ParseArgs({"--fps", "30", flag});
         EXPECT_EQ(parsed.exitCode, 0);
         EXPECT_NE(parsed.message.find("Usage: snipwire"), std::string::npos);
         for (const char* option : {"--headless", "--seed", "--fps", "--screen", "--prefs",

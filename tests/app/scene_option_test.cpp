@@ -5,14 +5,12 @@
 #include "app/options.hpp"
 #include "content/scenes.hpp"
 #include "platform/prefs.hpp"
+#include "support/command_line.hpp"
 
 namespace sw {
 namespace {
 
-ParsedOptions ParseArgs(std::vector<const char*> args) {
-    args.insert(args.begin(), "snipwire");
-    return ParseOptions(static_cast<int>(args.size()), args.data());
-}
+using support::ParseArgs;
 
 TEST(SceneOptionTest, NamesABuiltSceneOrIsRefused) {
     EXPECT_FALSE(ParseArgs({"--headless"}).options.scene.has_value());

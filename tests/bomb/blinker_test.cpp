@@ -4,16 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include "content/game_settings_asset.hpp"
 #include "flow/level_manager.hpp"
 #include "flow/settings.hpp"
 #include "platform/engine.hpp"
+#include "support/frames.hpp"
+#include "support/level_bench.hpp"
 
 namespace sw {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-constexpr float kDt = 1.f / 60;
+using support::kFrame;
+using support::kStep;
 
 TEST(BlinkStep, MovesTowardTheEndAndTurnsJustInsideIt) {
     struct Case {
@@ -47,9 +48,7 @@ class BlinkerTest : public ::testing::Test {
 public:
     BlinkerTest() {
         Engine::BuildBatch batch(engine);
-        engine.CreateGameObject("Settings").AddComponent<Settings>()._settings =
-            content::MakeGameSettings();
-        engine.CreateGameObject("LevelManager").AddComponent<LevelManager>();
+        support::BuildLevelBench(engine);
         GameObject& timer = engine.CreateGameObject("Timer");
         text = &timer.AddComponent<TextMesh>();
         text->color = {0.2f, 0.4f, 0.6f, 1.f};
@@ -79,7 +78,7 @@ TEST_F(BlinkerTest, ABlinkGoesDownAndUpAtBlinkSpeed) {
     for (int frame = 0; frame < 90; ++frame) {
         Step();
         const float alpha = text->color.w;
-        ASSERT_LE(std::abs(alpha - previous), blinker->blinkSpeed * kDt + 1e-5f) << frame;
+        ASSERT_LE(std::abs(alpha - previous), blinker->blinkSpeed * kStep + 1e-5f) << frame;
         ASSERT_GE(alpha, 0.f);
         ASSERT_LE(alpha, 1.f);
         turnedAtTop = turnedAtTop || alpha == 0.999f;
@@ -117,7 +116,7 @@ TEST_F(BlinkerTest, SwitchingOffShowsFullAlphaAndTheNextBlinkRisesFirst) {
     text->color.w = 0.5f;
     blinker->ToggleBlink(true);
     Step();
-    EXPECT_NEAR(text->color.w, 0.5f + blinker->blinkSpeed * kDt, 1e-5f);
+    EXPECT_NEAR(text->color.w, 0.5f + blinker->blinkSpeed * kStep, 1e-5f);
 }
 
 TEST_F(BlinkerTest, TheDefusalAndTheWinSwitchItOffTheLossDoesNot) {

@@ -1,13 +1,21 @@
 #pragma once
 
-#include <functional>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "bomb/bomb.hpp"
 #include "bomb/diffuser.hpp"
-#include "content/game_settings_asset.hpp"
+#include "bomb/wire.hpp"
+#include "content/bomb_templates.hpp"
 #include "flow/level_manager.hpp"
 #include "flow/settings.hpp"
 #include "platform/engine.hpp"
+#include "platform/prefs.hpp"
+#include "support/call_in_update.hpp"
+#include "support/frames.hpp"
+#include "support/level_bench.hpp"
 
 // Small scene pieces shared by the tests of the wires, the gates and their rules.
 namespace sw::test_scene {
@@ -22,29 +30,71 @@ inline ColorInfo InfoOf(WireType type) {
     return {};
 }
 
-// Settings, a level manager without a track, and a bomb that wires itself with nothing: each
-// test hangs the wires it needs.
-inline void BuildBombBench(Engine& engine) {
-    engine.CreateGameObject("Settings").AddComponent<Settings>()._settings =
-        content::MakeGameSettings();
-    engine.CreateGameObject("LevelManager").AddComponent<LevelManager>();
-    GameObject& bomb = engine.CreateGameObject("Bomb");
+using support::BuildLevelBench;
+
+// The bomb with its diffuser and nothing more: it wires itself with nothing, so each test
+// hangs the wires it needs.
+inline GameObject& AddBareBomb(Engine& engine, Transform* parent = nullptr) {
+    GameObject& bomb = engine.CreateGameObject("Bomb", parent);
     bomb.AddComponent<Bomb>();
     bomb.AddComponent<Diffuser>();
+    return bomb;
 }
 
-// Runs `call` once, from its first update: scene changes are safest inside a frame.
-class RunInUpdate final : public ComponentOf<RunInUpdate> {
-public:
-    std::function<void()> call;
+// The level bench and a bare bomb.
+inline void BuildBombBench(Engine& engine) {
+    BuildLevelBench(engine);
+    AddBareBomb(engine);
+}
 
-    void Update() override {
-        if (call) {
-            std::function<void()> once = std::move(call);
-            call = nullptr;
-            once();
-        }
+// A wire of that colour from the shipped template, hung under the level's diffuser.
+inline Wire& AddWire(Engine& engine, WireType type) {
+    GameObject& clone = engine.Instantiate(*content::GetWireTemplate(engine),
+                                           &LevelManager::Instance().diffuser->transform());
+    Wire& wire = *clone.GetComponent<Wire>();
+    wire.Init(InfoOf(type));
+    return wire;
+}
+
+inline std::vector<Wire*> AddWires(Engine& engine, const std::vector<WireType>& types) {
+    std::vector<Wire*> wires;
+    for (WireType type : types) {
+        wires.push_back(&AddWire(engine, type));
     }
+    return wires;
+}
+
+// A bench scene loaded on a fresh engine and stepped once, so everything in it has started;
+// `level` is stored before the load, otherwise the run is a first launch.
+class WireBench {
+public:
+    explicit WireBench(uint64_t seed = 1, void (*build)(Engine&) = &BuildBombBench,
+                       std::optional<int> level = std::nullopt)
+        : engine(seed, storage) {
+        if (level) {
+            engine.prefs.SetInt("levelCount", *level);
+        }
+        engine.SetBuildList({{"Bench", build}});
+        engine.LoadScene(0);
+        Step();
+    }
+
+    void Step(int frames = 1) { support::Step(engine, frames); }
+    void StartRun() { support::StartRun(engine); }
+
+    Wire& AddWire(WireType type) { return test_scene::AddWire(engine, type); }
+    std::vector<Wire*> AddWires(const std::vector<WireType>& types) {
+        return test_scene::AddWires(engine, types);
+    }
+
+    Diffuser& diffuser() const { return *LevelManager::Instance().diffuser; }
+    LevelManager& level() const { return LevelManager::Instance(); }
+    size_t CountOf(const char* type) const { return engine.log.OfType(type).size(); }
+
+    MemoryPrefsStorage storage;
+    Engine engine;
 };
+
+using support::CallInUpdate;
 
 }  // namespace sw::test_scene

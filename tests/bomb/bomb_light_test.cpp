@@ -15,13 +15,12 @@
 #include "platform/camera_shake.hpp"
 #include "platform/engine.hpp"
 #include "platform/prefs.hpp"
+#include "support/frames.hpp"
 
 namespace sw {
 namespace {
 
 using State = BombLight::State;
-
-constexpr double kFrame = 1.0 / 60.0;
 
 void ExpectColor(const glm::vec4& actual, const glm::vec4& expected) {
     for (int i = 0; i < 4; ++i) {
@@ -38,12 +37,7 @@ public:
         Step();
     }
 
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            engine.input.BeginFrame(1080, 1920);
-            engine.Frame(kFrame);
-        }
-    }
+    void Step(int frames = 1) { support::Step(engine, frames); }
 
     Diffuser& diffuser() const { return *LevelManager::Instance().diffuser; }
     std::vector<BombLight*> Lights() const {

@@ -14,6 +14,7 @@
 #include "../runner/run_fixture.hpp"
 #include "bomb/text_feedback.hpp"
 #include "platform/physics.hpp"
+#include "support/level_bench.hpp"
 
 namespace sw {
 namespace {
@@ -96,9 +97,7 @@ TEST(BombTest, StartsFromTheLevelCountdownButNeverBelowTenSeconds) {
         Engine engine(3, storage);
         {
             Engine::BuildBatch batch(engine);
-            engine.CreateGameObject("Settings").AddComponent<Settings>()._settings =
-                content::MakeGameSettings();
-            engine.CreateGameObject("LevelManager").AddComponent<LevelManager>();
+            support::BuildLevelBench(engine);
         }
         engine.Frame(kFrame);
         LevelManager::Instance().countdownStartTime = c.countdown;

@@ -4,24 +4,23 @@
 
 #include <gtest/gtest.h>
 
-#include "content/game_settings_asset.hpp"
 #include "flow/level_manager.hpp"
 #include "flow/settings.hpp"
 #include "platform/engine.hpp"
+#include "support/frames.hpp"
+#include "support/level_bench.hpp"
 
 namespace sw {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-constexpr float kDt = 1.f / 60;
+using support::kFrame;
+using support::kStep;
 
 class DangerUITest : public ::testing::Test {
 public:
     DangerUITest() {
         Engine::BuildBatch batch(engine);
-        engine.CreateGameObject("Settings").AddComponent<Settings>()._settings =
-            content::MakeGameSettings();
-        engine.CreateGameObject("LevelManager").AddComponent<LevelManager>();
+        support::BuildLevelBench(engine);
         GameObject& overlay = engine.CreateGameObject("DangerOverlay");
         image = &overlay.AddComponent<Image>();
         image->color = {1.f, 0.f, 0.f, 0.f};
@@ -41,7 +40,7 @@ TEST_F(DangerUITest, BlinkingRaisesTheOverlayFromClearAndTurnsAtTheTop) {
     Step();
     danger->ToggleBlink(true);
     Step();
-    EXPECT_NEAR(image->color.w, danger->blinkSpeed * kDt, 1e-6f);
+    EXPECT_NEAR(image->color.w, danger->blinkSpeed * kStep, 1e-6f);
     float highest = 0.f;
     for (int frame = 0; frame < 40; ++frame) {
         Step();
@@ -86,7 +85,7 @@ TEST_F(DangerUITest, SwitchedOffTheOverlayIsClear) {
         // Back on, it rises from clear rather than turning at the bottom first.
         danger->ToggleBlink(true);
         Step();
-        EXPECT_NEAR(image->color.w, danger->blinkSpeed * kDt, 1e-6f);
+        EXPECT_NEAR(image->color.w, danger->blinkSpeed * kStep, 1e-6f);
         danger->ToggleBlink(false);
     }
 }

@@ -16,30 +16,26 @@
 #include "bomb/bomb.hpp"
 #include "bomb/wire.hpp"
 #include "content/bomb_templates.hpp"
-#include "content/game_settings_asset.hpp"
 #include "content/scenes.hpp"
 #include "flow/level_manager.hpp"
 #include "flow/settings.hpp"
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
 #include "platform/prefs.hpp"
+#include "support/frames.hpp"
 
 namespace sw {
 namespace {
 
-using test_scene::RunInUpdate;
-
-using test_scene::InfoOf;
+using support::CallInUpdate;
 
 using nlohmann::json;
 using LevelState = LevelManager::LevelState;
 using Requirements = std::vector<std::pair<std::string, int>>;
 
-constexpr double kFrame = 1.0 / 60.0;
-constexpr int kWidth = 1080;
-constexpr int kHeight = 1920;
-// Low on the screen: a press here starts the run.
-constexpr glm::vec2 kStartPress{540.f, 300.f};
+using support::kFrame;
+constexpr int kWidth = support::kScreenWidth;
+constexpr int kHeight = support::kScreenHeight;
 
 Requirements Listed(const std::vector<ColorRequirement>& list) {
     Requirements out;
@@ -84,24 +80,9 @@ class Driver {
 public:
     explicit Driver(uint64_t seed) : engine(seed, storage) {}
 
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            engine.input.BeginFrame(kWidth, kHeight);
-            engine.Frame(kFrame);
-        }
-    }
-
-    // A pointer-down frame at that pixel, and the release the frame after.
-    void Tap(glm::vec2 at) {
-        engine.input.BeginFrame(kWidth, kHeight);
-        engine.input.PointerDown(at);
-        engine.Frame(kFrame);
-        engine.input.BeginFrame(kWidth, kHeight);
-        engine.input.PointerUp(at);
-        engine.Frame(kFrame);
-    }
-
-    void StartRun() { Tap(kStartPress); }
+    void Step(int frames = 1) { support::Step(engine, frames); }
+    void Tap(glm::vec2 at) { support::Tap(engine, at); }
+    void StartRun() { support::StartRun(engine); }
 
     LevelManager& level() const { return LevelManager::Instance(); }
     Diffuser& diffuser() const { return *level().diffuser; }
@@ -128,20 +109,9 @@ public:
         Step();
     }
 
-    Wire& AddWire(WireType type) {
-        GameObject& clone =
-            engine.Instantiate(*content::GetWireTemplate(engine), &diffuser().transform());
-        Wire& wire = *clone.GetComponent<Wire>();
-        wire.Init(InfoOf(type));
-        return wire;
-    }
-
+    Wire& AddWire(WireType type) { return test_scene::AddWire(engine, type); }
     std::vector<Wire*> AddWires(const std::vector<WireType>& types) {
-        std::vector<Wire*> wires;
-        for (WireType type : types) {
-            wires.push_back(&AddWire(type));
-        }
-        return wires;
+        return test_scene::AddWires(engine, types);
     }
 
     std::vector<Wire*> Listed() const {
@@ -379,7 +349,7 @@ public:
 
     // A retry: the same scene again, asked for during a frame, then its start frame.
     void Reload() {
-        engine.CreateGameObject("Reload").AddComponent<RunInUpdate>().call = [this] {
+        engine.CreateGameObject("Reload").AddComponent<CallInUpdate>().call = [this] {
             engine.ReloadActiveScene();
         };
         Step(2);

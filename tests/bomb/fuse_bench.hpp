@@ -8,20 +8,16 @@
 #include "bomb_bench.hpp"
 #include "platform/mesh_renderer.hpp"
 #include "platform/physics.hpp"
-#include "platform/prefs.hpp"
+#include "support/frames.hpp"
 
 // A bomb with a straight fuse of segments one unit apart along +z, for the fuse and the torch.
 namespace sw::test_scene {
 
-constexpr double kFrame = 1.0 / 60;
 constexpr glm::vec4 kRopeColor{0.6f, 0.3f, 0.1f, 1.f};
 
-class FuseBench {
+class FuseBench : public WireBench {
 public:
-    FuseBench(int segments, float secondsPerComponent) : engine(7, storage) {
-        engine.SetBuildList({{"Bench", &BuildBombBench}});
-        engine.LoadScene(0);
-        engine.Frame(kFrame);
+    FuseBench(int segments, float secondsPerComponent) : WireBench(7) {
         bomb = engine.FindObjectOfType<Bomb>();
         GameObject& fuse = engine.CreateGameObject("Fuse", &bomb->transform());
         // The segments need a body to touch triggers; a kinematic one stays where it is.
@@ -44,27 +40,21 @@ public:
         flame = &engine.CreateGameObject("Flame", &fuse.transform());
         flame->transform().localPosition = {0.f, 1.f, 0.f};
         flame->AddComponent<RopeFire>();
-        engine.Frame(kFrame);
+        Step();
     }
 
     // The countdown does not run (the bomb stays idle): the fuse shows this from the next frame.
     void ShowRemaining(float seconds) {
         bomb->remainingTime = seconds;
-        engine.Frame(kFrame);
+        Step();
     }
 
-    void StepSeconds(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) {
-            engine.Frame(kFrame);
-        }
-    }
+    void StepSeconds(double seconds) { support::StepSeconds(engine, seconds); }
 
     RopeComponent& segment(int i) const { return *rope->components.at(static_cast<size_t>(i)); }
     MeshRenderer& renderer(int i) const { return *segment(i).GetComponent<MeshRenderer>(); }
     glm::vec4 color(int i) const { return renderer(i).material().color; }
 
-    MemoryPrefsStorage storage;
-    Engine engine;
     Bomb* bomb = nullptr;
     OrvexRope* rope = nullptr;
     GameObject* flame = nullptr;

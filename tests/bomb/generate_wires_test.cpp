@@ -10,12 +10,12 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "../flow/level_fixture.hpp"
 #include "bomb/bomb.hpp"
 #include "bomb/diffuser.hpp"
 #include "bomb/wire.hpp"
 #include "bomb_bench.hpp"
 #include "content/bomb_templates.hpp"
-#include "content/game_settings_asset.hpp"
 #include "content/scenes.hpp"
 #include "flow/level_manager.hpp"
 #include "flow/settings.hpp"
@@ -25,9 +25,11 @@
 namespace sw {
 namespace {
 
-using test_scene::RunInUpdate;
+using fixture::GameplayRun;
+using test_scene::AddBareBomb;
+using test_scene::BuildLevelBench;
+using test_scene::WireBench;
 
-constexpr double kFrame = 1.0 / 60.0;
 constexpr int kWirePlaces[] = {0, 1, -1, 2, -2, 3, -3};
 
 std::vector<std::string> Names(const std::vector<WireType>& types) {
@@ -44,41 +46,13 @@ std::vector<std::string> LastDrawn(const EventLog& log) {
                          : drawn.back()["colors"].get<std::vector<std::string>>();
 }
 
-// The shipped gameplay scene at a stored level, stepped once so everything has started.
-class Gameplay {
-public:
-    Gameplay(uint64_t seed, int level) : engine(seed, storage) {
-        engine.prefs.SetInt("levelCount", level);
-        engine.SetBuildList(content::BuildList());
-        engine.LoadScene(content::kGameplayScene);
-        Step();
+std::vector<WireType> WireTypes() {
+    std::vector<WireType> types;
+    for (const Ref<Wire>& wire : LevelManager::Instance().diffuser->wires) {
+        types.push_back(wire->type);
     }
-
-    void Step() {
-        engine.input.BeginFrame(1080, 1920);
-        engine.Frame(kFrame);
-    }
-
-    // What a retry does: the same scene again, asked for during a frame, then its start frame.
-    void Reload() {
-        engine.CreateGameObject("Reload").AddComponent<RunInUpdate>().call = [this] {
-            engine.ReloadActiveScene();
-        };
-        Step();
-        Step();
-    }
-
-    std::vector<WireType> WireTypes() const {
-        std::vector<WireType> types;
-        for (const Ref<Wire>& wire : LevelManager::Instance().diffuser->wires) {
-            types.push_back(wire->type);
-        }
-        return types;
-    }
-
-    MemoryPrefsStorage storage;
-    Engine engine;
-};
+    return types;
+}
 
 // The settings asset outlives the scene and every bomb flips its colour table in place, so the
 // first bomb after a start sees black at the front of a one-colour level and draws again from
@@ -87,9 +61,9 @@ TEST(GenerateWiresTest, LevelOneRedrawsTheBlackOfTheFlippedTableThenTakesYellow)
     std::set<std::string> firstBombColors;
     for (uint64_t seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        Gameplay game(seed, 1);
+        GameplayRun game(seed, 1);
         EXPECT_EQ(Settings::s->colors.front().type, WireType::black);
-        const std::vector<WireType> first = game.WireTypes();
+        const std::vector<WireType> first = WireTypes();
         ASSERT_EQ(first.size(), 1u);
         EXPECT_NE(first[0], WireType::black);
         EXPECT_EQ(LastDrawn(game.engine.log), Names(first));
@@ -97,50 +71,31 @@ TEST(GenerateWiresTest, LevelOneRedrawsTheBlackOfTheFlippedTableThenTakesYellow)
 
         game.Reload();
         EXPECT_EQ(Settings::s->colors.front().type, WireType::yellow);
-        EXPECT_EQ(game.WireTypes(), std::vector<WireType>{WireType::yellow});
+        EXPECT_EQ(WireTypes(), std::vector<WireType>{WireType::yellow});
         EXPECT_EQ(LastDrawn(game.engine.log), std::vector<std::string>{"yellow"});
     }
     EXPECT_EQ(firstBombColors, (std::set<std::string>{"blue", "green", "purple", "yellow"}));
 }
 
-// Settings and a level manager without a track; the bomb comes later, so a test sets the
-// level's wire numbers (and the colour table) before the bomb starts and wires itself.
-void BuildBench(Engine& engine) {
-    engine.CreateGameObject("Settings").AddComponent<Settings>()._settings =
-        content::MakeGameSettings();
-    engine.CreateGameObject("LevelManager").AddComponent<LevelManager>();
+// The bomb comes after the bench has started, so a test sets the level's wire numbers (and
+// the colour table) before the bomb starts and wires itself. Returns the anchor the bomb hangs
+// its wires under, after the bomb's start.
+Transform& AddBomb(WireBench& bench, int wires, int colors) {
+    LevelManager& level = bench.level();
+    level.noOfWires = wires;
+    level.noOfDifferentWires = colors;
+    Transform* anchor = nullptr;
+    {
+        Engine::BuildBatch batch(bench.engine);
+        GameObject& object = AddBareBomb(bench.engine);
+        anchor = &bench.engine.CreateGameObject("Wires", &object.transform()).transform();
+        Bomb& bomb = *object.GetComponent<Bomb>();
+        bomb.wireTemplate = content::GetWireTemplate(bench.engine);
+        bomb.wireTransform1 = anchor;
+    }
+    bench.Step();
+    return *anchor;
 }
-
-class WireBench {
-public:
-    explicit WireBench(uint64_t seed) : engine(seed, storage) {
-        engine.SetBuildList({{"Bench", &BuildBench}});
-        engine.LoadScene(0);
-        engine.Frame(kFrame);
-    }
-
-    // The anchor the bomb hangs its wires under, after the bomb's start.
-    Transform& AddBomb(int wires, int colors) {
-        LevelManager& level = LevelManager::Instance();
-        level.noOfWires = wires;
-        level.noOfDifferentWires = colors;
-        Transform* anchor = nullptr;
-        {
-            Engine::BuildBatch batch(engine);
-            GameObject& object = engine.CreateGameObject("Bomb");
-            Bomb& bomb = object.AddComponent<Bomb>();
-            object.AddComponent<Diffuser>();
-            anchor = &engine.CreateGameObject("Wires", &object.transform()).transform();
-            bomb.wireTemplate = content::GetWireTemplate(engine);
-            bomb.wireTransform1 = anchor;
-        }
-        engine.Frame(kFrame);
-        return *anchor;
-    }
-
-    MemoryPrefsStorage storage;
-    Engine engine;
-};
 
 std::vector<WireType> TypesUnder(const Transform& anchor) {
     std::vector<WireType> types;
@@ -170,8 +125,8 @@ TEST_P(GenerateWiresCountTest, PlacesTheWiresAndKeepsBlackOffTheMiddleAndSingle)
     bool sawBlack = false;
     for (uint64_t seed = 1; seed <= 60; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        WireBench bench(seed);
-        const Transform& anchor = bench.AddBomb(c.wires, c.colors);
+        WireBench bench(seed, &BuildLevelBench);
+        const Transform& anchor = AddBomb(bench, c.wires, c.colors);
         ASSERT_EQ(anchor.childCount(), c.expected);
         const float spacing = 0.092f / static_cast<float>(c.expected + 1);
         for (int i = 0; i < c.expected; ++i) {
@@ -209,10 +164,10 @@ TEST(GenerateWiresTest, DrawsOnlyFromTheFrontOfTheTable) {
     std::set<WireType> seen;
     for (uint64_t seed = 1; seed <= 30; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        WireBench bench(seed);
+        WireBench bench(seed, &BuildLevelBench);
         std::vector<ColorInfo>& colors = Settings::s->colors;
         std::reverse(colors.begin(), colors.end());
-        const Transform& anchor = bench.AddBomb(4, 2);
+        const Transform& anchor = AddBomb(bench, 4, 2);
         EXPECT_EQ(colors.front().type, WireType::yellow);
         for (WireType type : TypesUnder(anchor)) {
             EXPECT_TRUE(type == WireType::yellow || type == WireType::green) << WireTypeName(type);
@@ -229,8 +184,8 @@ TEST(GenerateWiresTest, ABlackMiddleDrawOpensEveryColourToTheOtherWires) {
     std::set<WireType> beside;
     for (uint64_t seed = 1; seed <= 80; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        WireBench bench(seed);
-        const std::vector<WireType> types = TypesUnder(bench.AddBomb(3, 1));
+        WireBench bench(seed, &BuildLevelBench);
+        const std::vector<WireType> types = TypesUnder(AddBomb(bench, 3, 1));
         ASSERT_EQ(types.size(), 3u);
         middle.insert(types[0]);
         beside.insert(types[1]);

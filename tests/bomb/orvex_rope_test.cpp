@@ -57,7 +57,7 @@ TEST(FuseTest, TheLastMomentBeforeTheBlastBurnsAllButTheFirstSegment) {
     bench.ShowRemaining(12.f);
     bench.bomb->SetState(Bomb::State::WillExplode);
     ASSERT_FLOAT_EQ(bench.bomb->remainingTime, 0.1f);
-    bench.engine.Frame(test_scene::kFrame);
+    bench.engine.Frame(support::kFrame);
     EXPECT_FALSE(bench.segment(0).isBurnt);
     for (int i = 1; i < 30; ++i) {
         EXPECT_TRUE(bench.segment(i).isBurnt) << "segment " << i;
@@ -68,7 +68,7 @@ TEST(FuseTest, TheTorchSetsTheTimeOfTheSegmentItsGiven) {
     FuseBench bench(30, 1.5f);
     bench.rope->SetTargetIndex(5);
     EXPECT_FLOAT_EQ(bench.bomb->remainingTime, 7.5f);
-    bench.engine.Frame(test_scene::kFrame);
+    bench.engine.Frame(support::kFrame);
     EXPECT_EQ(bench.rope->sparkTargetComponent.Get(), &bench.segment(5));
 }
 
@@ -194,7 +194,7 @@ TEST(FuseTest, TheFlameMovesOntoTheSpark) {
     bench.ShowRemaining(3.5f);
     ASSERT_EQ(flame.parent(), &bench.segment(3).transform());
     const glm::vec3 before = flame.localPosition;
-    bench.engine.Frame(test_scene::kFrame);
+    bench.engine.Frame(support::kFrame);
     const glm::vec3 target{0.f, 0.f, -0.1f};
     EXPECT_LT(glm::distance(flame.localPosition, before + (target - before) * (5.f / 6.f)), 1e-4f);
     bench.StepSeconds(0.2);

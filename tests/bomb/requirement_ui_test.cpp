@@ -6,16 +6,17 @@
 #include <gtest/gtest.h>
 
 #include "../flow/level_fixture.hpp"
-#include "content/game_settings_asset.hpp"
 #include "flow/level_manager.hpp"
 #include "flow/settings.hpp"
 #include "platform/engine.hpp"
 #include "platform/ui.hpp"
+#include "support/frames.hpp"
+#include "support/level_bench.hpp"
 
 namespace sw {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using support::kFrame;
 
 glm::vec4 ColorOf(WireType type) {
     for (const ColorInfo& info : Settings::s->colors) {
@@ -32,9 +33,7 @@ class RequirementUiTest : public ::testing::Test {
 public:
     RequirementUiTest() {
         Engine::BuildBatch batch(engine);
-        engine.CreateGameObject("Settings").AddComponent<Settings>()._settings =
-            content::MakeGameSettings();
-        engine.CreateGameObject("LevelManager").AddComponent<LevelManager>();
+        support::BuildLevelBench(engine);
         GameObject& row = engine.CreateGameObject("Row");
         controller = &row.AddComponent<RequirementUiController>();
         controller->cellTemplate = &MakeCellTemplate();
@@ -66,11 +65,7 @@ public:
         EXPECT_EQ(Cell(i).backgroundImage->color, ColorOf(type));
     }
 
-    void StepSeconds(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) {
-            engine.Frame(kFrame);
-        }
-    }
+    void StepSeconds(double seconds) { support::StepSeconds(engine, seconds); }
 
     MemoryPrefsStorage storage;
     Engine engine{11, storage};

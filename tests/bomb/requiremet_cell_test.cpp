@@ -8,18 +8,16 @@
 #include "content/game_settings_asset.hpp"
 #include "flow/settings.hpp"
 #include "platform/engine.hpp"
+#include "support/frames.hpp"
 
 namespace sw {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using support::kFrame;
 
 class RequiremetCellTest : public ::testing::Test {
 public:
-    RequiremetCellTest() {
-        engine.CreateGameObject("Settings").AddComponent<Settings>()._settings =
-            content::MakeGameSettings();
-    }
+    RequiremetCellTest() { content::AddSettings(engine); }
 
     // A cell made as the scene data makes one: filled in before it wakes.
     RequiremetCell& MakeCell(ColorRequirement shown = {}) {
@@ -33,11 +31,7 @@ public:
         return cell;
     }
 
-    void StepSeconds(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) {
-            engine.Frame(kFrame);
-        }
-    }
+    void StepSeconds(double seconds) { support::StepSeconds(engine, seconds); }
 
     static glm::vec4 ColorOf(WireType type) {
         for (const ColorInfo& info : Settings::s->colors) {

@@ -15,12 +15,12 @@
 #include "bomb/bomb.hpp"
 #include "bomb/diffuser.hpp"
 #include "content/bomb_templates.hpp"
-#include "content/game_settings_asset.hpp"
 #include "flow/level_manager.hpp"
 #include "flow/settings.hpp"
 #include "platform/engine.hpp"
 #include "platform/particle_system.hpp"
 #include "platform/prefs.hpp"
+#include "support/frames.hpp"
 
 namespace sw {
 namespace {
@@ -29,7 +29,7 @@ using test_scene::InfoOf;
 
 using LevelState = LevelManager::LevelState;
 
-constexpr double kFrame = 1.0 / 60.0;
+using support::kFrame;
 // A half's own scale in the wire template: thickness, half length, thickness.
 const glm::vec3 kHalfScale{0.018f, 0.05f, 0.018f};
 
@@ -68,46 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FadeCase{"black", {0.f, 0.f, 0.f, 1.f}, {0.6f, 0.6f, 0.6f, 1.f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class WireBench {
-public:
-    explicit WireBench(uint64_t seed = 1) : engine(seed, storage) {
-        engine.SetBuildList({{"Bench", &test_scene::BuildBombBench}});
-        engine.LoadScene(0);
-        Step();
-    }
-
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            engine.input.BeginFrame(1080, 1920);
-            engine.Frame(kFrame);
-        }
-    }
-
-    // A press low on the screen starts the run.
-    void StartRun() {
-        engine.input.BeginFrame(1080, 1920);
-        engine.input.PointerDown({540.f, 300.f});
-        engine.Frame(kFrame);
-        engine.input.BeginFrame(1080, 1920);
-        engine.input.PointerUp({540.f, 300.f});
-        engine.Frame(kFrame);
-    }
-
-    Wire& AddWire(WireType type) {
-        GameObject& clone =
-            engine.Instantiate(*content::GetWireTemplate(engine), &diffuser().transform());
-        Wire& wire = *clone.GetComponent<Wire>();
-        wire.Init(InfoOf(type));
-        return wire;
-    }
-
-    Diffuser& diffuser() const { return *LevelManager::Instance().diffuser; }
-    LevelManager& level() const { return LevelManager::Instance(); }
-    size_t Haptics() const { return engine.log.OfType("haptic").size(); }
-
-    MemoryPrefsStorage storage;
-    Engine engine;
-};
+using test_scene::WireBench;
 
 MeshRenderer& Renderer(const Ref<GameObject>& half) {
     return *half->GetComponent<MeshRenderer>();
@@ -153,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Types, WireInitTest,
 TEST(WireTest, TapCutRunsAtOnceAndASecondCutIsRefused) {
     WireBench bench;
     Wire& wire = bench.AddWire(WireType::blue);
-    const size_t hapticsBefore = bench.Haptics();
+    const size_t hapticsBefore = bench.CountOf("haptic");
     EXPECT_TRUE(wire.CutWire(false));
     EXPECT_TRUE(wire.isCut);
     EXPECT_EQ(wire.gameObject().layer, 0);
@@ -162,7 +123,7 @@ TEST(WireTest, TapCutRunsAtOnceAndASecondCutIsRefused) {
     ASSERT_EQ(bursts.size(), 1u);
     ExpectColor(bursts[0]->GetComponent<ParticleSystem>()->startColor,
                 InfoOf(WireType::blue).color);
-    ASSERT_EQ(bench.Haptics(), hapticsBefore + 1);
+    ASSERT_EQ(bench.CountOf("haptic"), hapticsBefore + 1);
     EXPECT_EQ(bench.engine.log.OfType("haptic").back()["kind"], "medium");
 
     EXPECT_FALSE(wire.CutWire(false));
@@ -170,7 +131,7 @@ TEST(WireTest, TapCutRunsAtOnceAndASecondCutIsRefused) {
     bench.Step(30);
     EXPECT_EQ(ChildrenNamed(wire.transform(), "Sparks(Clone)").size(), 1u);
     EXPECT_EQ(ChildrenNamed(wire.transform(), "Burst(Clone)").size(), 1u);
-    EXPECT_EQ(bench.Haptics(), hapticsBefore + 1);
+    EXPECT_EQ(bench.CountOf("haptic"), hapticsBefore + 1);
 }
 
 // A gate's cut waits the quarter second its pliers take to reach the wire.

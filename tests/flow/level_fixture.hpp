@@ -16,67 +16,21 @@
 #include "platform/component.hpp"
 #include "platform/engine.hpp"
 #include "platform/prefs.hpp"
+#include "support/call_in_update.hpp"
+#include "support/frames.hpp"
+#include "support/log_records.hpp"
 
 namespace sw::fixture {
 
-constexpr double kFrame = 1.0 / 60.0;
-constexpr int kScreenWidth = 1080;
-constexpr int kScreenHeight = 1920;
-constexpr size_t kNotFound = static_cast<size_t>(-1);
-
-// Every record of a log, parsed, oldest first.
-inline std::vector<nlohmann::json> ParseRecords(const std::vector<std::string>& lines) {
-    std::vector<nlohmann::json> records;
-    for (const std::string& line : lines) {
-        records.push_back(nlohmann::json::parse(line, nullptr, false));
-    }
-    return records;
-}
-
-// True when the record holds every field of the pattern with the same value.
-inline bool Matches(const nlohmann::json& record, const nlohmann::json& pattern) {
-    for (const auto& [key, value] : pattern.items()) {
-        if (!record.contains(key) || record[key] != value) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Index of the first record at or after `from` that matches the pattern, or kNotFound.
-inline size_t FindRecord(const std::vector<nlohmann::json>& records, const nlohmann::json& pattern,
-                         size_t from = 0) {
-    for (size_t i = from; i < records.size(); ++i) {
-        if (Matches(records[i], pattern)) {
-            return i;
-        }
-    }
-    return kNotFound;
-}
-
-inline size_t CountRecords(const std::vector<nlohmann::json>& records,
-                           const nlohmann::json& pattern, size_t from = 0) {
-    size_t count = 0;
-    for (size_t i = from; i < records.size(); ++i) {
-        count += Matches(records[i], pattern) ? 1 : 0;
-    }
-    return count;
-}
-
-// Calls `call` once, from its first update, then goes away.
-class CallInUpdate final : public ComponentOf<CallInUpdate> {
-public:
-    std::function<void()> call;
-
-    void Update() override {
-        if (call) {
-            std::function<void()> once = std::move(call);
-            call = nullptr;
-            once();
-            engine().Destroy(gameObject());
-        }
-    }
-};
+using support::CallInUpdate;
+using support::CountRecords;
+using support::FindRecord;
+using support::kFrame;
+using support::kNotFound;
+using support::kScreenHeight;
+using support::kScreenWidth;
+using support::Matches;
+using support::ParseRecords;
 
 // The gameplay scene as the game ships it, loaded on a fresh engine and stepped once, so every
 // component has started. The store starts from `storedPrefs` (a restart) or empty, and `level`

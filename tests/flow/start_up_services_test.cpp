@@ -8,6 +8,7 @@
 #include "flow/settings.hpp"
 #include "level_fixture.hpp"
 #include "platform/attribution_agent.hpp"
+#include "support/frames.hpp"
 
 namespace sw {
 namespace {
@@ -87,20 +88,8 @@ protected:
         engine.LoadScene(content::kGameplayScene);
         Step(1);
     }
-    void Step(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            engine.input.BeginFrame(fixture::kScreenWidth, fixture::kScreenHeight);
-            engine.Frame(fixture::kFrame);
-        }
-    }
-    void Tap() {
-        engine.input.BeginFrame(fixture::kScreenWidth, fixture::kScreenHeight);
-        engine.input.PointerDown({540.f, 300.f});
-        engine.Frame(fixture::kFrame);
-        engine.input.BeginFrame(fixture::kScreenWidth, fixture::kScreenHeight);
-        engine.input.PointerUp({540.f, 300.f});
-        engine.Frame(fixture::kFrame);
-    }
+    void Step(int frames) { support::Step(engine, frames); }
+    void Tap() { support::StartRun(engine); }
     int FailureLines() const {
         int count = 0;
         for (const json& line : engine.log.OfType("log")) {

@@ -8,11 +8,12 @@
 
 #include "platform/engine.hpp"
 #include "platform/prefs.hpp"
+#include "support/frames.hpp"
 
 namespace sw {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using support::kFrame;
 
 class CameraShakeTest : public ::testing::Test {
 protected:

@@ -1,4 +1,7 @@
 #include "platform/engine.hpp"
+#include "support/call_in_update.hpp"
+#include "support/frames.hpp"
+#include "support/greeter.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +21,9 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Trace = std::vector<std::string>;
 
-constexpr double kFrame = 1.0 / 60;
+using support::CallInUpdate;
+using support::Greeter;
+using support::kFrame;
 
 // Notes every hook as "<object name>.<hook>", so clones ("X(Clone)") and templates tell apart.
 class Recorder : public ComponentOf<Recorder> {
@@ -48,18 +53,6 @@ public:
     void Awake() override {
         Recorder::Awake();
         engine().Destroy(gameObject());
-    }
-};
-
-// Runs its action once, in the next Update after it is set.
-class Doer : public ComponentOf<Doer> {
-public:
-    std::function<void()> action;
-
-    void Update() override {
-        if (action) {
-            std::exchange(action, nullptr)();
-        }
     }
 };
 
@@ -94,17 +87,6 @@ public:
     Ref<GameObject> object;
     Ref<Transform> transformRef;
     Ref<Holder> holder;
-};
-
-class Greeter : public ComponentOf<Greeter> {
-public:
-    int waves = 0;
-    void Wave() { ++waves; }
-
-    std::span<const Method> Methods() const override {
-        static const Method kMethods[] = {SW_METHOD(Greeter, Wave)};
-        return kMethods;
-    }
 };
 
 Trace Take(Trace& trace) {
@@ -175,10 +157,10 @@ TEST_F(EngineTest, AwakeFindsAnObjectMadeLaterInTheSameBuild) {
 TEST_F(EngineTest, AComponentAddedWhileRunningWakesAtOnceAndStartsNextFrame) {
     GameObject& host = engine.CreateGameObject("Host");
     GameObject& late = engine.CreateGameObject("Late");
-    Doer& doer = host.AddComponent<Doer>();
+    CallInUpdate& doer = host.AddComponent<CallInUpdate>();
     Step();
 
-    doer.action = [&] {
+    doer.call = [&] {
         late.AddComponent<Recorder>(trace);
         EXPECT_THAT(trace, ElementsAre("Late.Awake", "Late.OnEnable"));
     };
@@ -371,7 +353,7 @@ TEST_F(EngineTest, AnObjectMadeUnderAnInactiveParentWakesWhenMovedOut) {
 // ---- destroying ----
 
 TEST_F(EngineTest, DestroyReadsAbsentAtOnceAndRunsTheHooksAtTheEndOfTheFrame) {
-    Doer& killer = engine.CreateGameObject("Killer").AddComponent<Doer>();
+    CallInUpdate& killer = engine.CreateGameObject("Killer").AddComponent<CallInUpdate>();
     GameObject& doomed = engine.CreateGameObject("Doomed");
     Recorder& doomedRecorder = doomed.AddComponent<Recorder>(trace);
     GameObject& child = engine.CreateGameObject("Child", &doomed.transform());
@@ -384,7 +366,7 @@ TEST_F(EngineTest, DestroyReadsAbsentAtOnceAndRunsTheHooksAtTheEndOfTheFrame) {
     const Ref<GameObject> childRef = &child;
     const Ref<Recorder> recorderRef = &doomedRecorder;
     const size_t objectsBefore = engine.ObjectCount();
-    killer.action = [&] {
+    killer.call = [&] {
         engine.Destroy(doomed);
         EXPECT_FALSE(doomedRef);
         EXPECT_FALSE(childRef) << "children go with their parent";
@@ -417,7 +399,7 @@ TEST_F(EngineTest, DestroyImmediateLeavesTheParentInTheSameCall) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.immediate ? "DestroyImmediate" : "Destroy");
-        Doer& doer = engine.CreateGameObject("Doer").AddComponent<Doer>();
+        CallInUpdate& doer = engine.CreateGameObject("Doer").AddComponent<CallInUpdate>();
         GameObject& parent = engine.CreateGameObject("Parent");
         GameObject& first = engine.CreateGameObject("First", &parent.transform());
         first.AddComponent<Recorder>(trace);
@@ -426,7 +408,7 @@ TEST_F(EngineTest, DestroyImmediateLeavesTheParentInTheSameCall) {
         trace.clear();
 
         const Ref<GameObject> firstRef = &first;
-        doer.action = [&] {
+        doer.call = [&] {
             trace.clear();
             if (c.immediate) {
                 engine.DestroyImmediate(first);
@@ -496,9 +478,9 @@ TEST_F(EngineTest, AnObjectDestroyedInItsOwnAwakeIsNeverEnabled) {
             object.AddComponent<SelfDestroyer>(trace);
         };
         if (inFrame) {
-            Doer& doer = engine.CreateGameObject("Doer").AddComponent<Doer>();
+            CallInUpdate& doer = engine.CreateGameObject("Doer").AddComponent<CallInUpdate>();
             Step();
-            doer.action = make;
+            doer.call = make;
             Step();
         } else {
             make();
@@ -512,7 +494,7 @@ TEST_F(EngineTest, AnObjectDestroyedInItsOwnAwakeIsNeverEnabled) {
 }
 
 TEST_F(EngineTest, ADestroyedComponentStopsAtOnceAndLeavesItsObjectRunning) {
-    Doer& doer = engine.CreateGameObject("Doer").AddComponent<Doer>();
+    CallInUpdate& doer = engine.CreateGameObject("Doer").AddComponent<CallInUpdate>();
     GameObject& object = engine.CreateGameObject("Object");
     Recorder& doomed = object.AddComponent<Recorder>(trace);
     Greeter& kept = object.AddComponent<Greeter>();
@@ -520,7 +502,7 @@ TEST_F(EngineTest, ADestroyedComponentStopsAtOnceAndLeavesItsObjectRunning) {
     trace.clear();
 
     const Ref<Recorder> doomedRef = &doomed;
-    doer.action = [&] {
+    doer.call = [&] {
         engine.Destroy(doomed);
         engine.Destroy(object.transform());  // a transform goes only with its object
         EXPECT_FALSE(doomedRef);
@@ -743,7 +725,7 @@ TEST_F(SceneTest, LoadSceneReplacesTheSceneAtTheEndOfTheFrameAndKeepsSurvivors) 
     GameObject& keeper = engine.CreateGameObject("Keeper");
     GameObject& kept = engine.CreateGameObject("KeptChild", &keeper.transform());
     engine.DontDestroyOnLoad(kept);  // keeps the whole tree it belongs to
-    Doer& doer = keeper.AddComponent<Doer>();
+    CallInUpdate& doer = keeper.AddComponent<CallInUpdate>();
     const Ref<GameObject> loose = &engine.CreateGameObject("Loose");
 
     engine.LoadScene(0);
@@ -754,7 +736,7 @@ TEST_F(SceneTest, LoadSceneReplacesTheSceneAtTheEndOfTheFrameAndKeepsSurvivors) 
     trace.clear();
 
     const Ref<GameObject> first = engine.Find("First");
-    doer.action = [&] {
+    doer.call = [&] {
         engine.LoadScene(1);
         EXPECT_TRUE(first);
         EXPECT_EQ(engine.activeSceneIndex(), 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine.hpp"
+#include "support/frames.hpp"
 
 namespace sw {
 namespace {
@@ -31,7 +32,7 @@ protected:
         holder = &engine.CreateGameObject("Holder");
     }
 
-    void Step() { engine.Frame(1.0 / 60); }
+    void Step() { engine.Frame(support::kFrame); }
 
     GameObject& Spawn(const GameObject& from, const glm::vec3& at = glm::vec3(0.f)) {
         return pool->Spawn(from, at, glm::quat(1.f, 0.f, 0.f, 0.f), &holder->transform());

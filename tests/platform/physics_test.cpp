@@ -9,11 +9,12 @@
 #include <glm/vec3.hpp>
 
 #include "platform/engine.hpp"
+#include "support/frames.hpp"
 
 namespace sw {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using support::kFrame;
 
 enum class Shape { Box, Sphere, Capsule };
 

@@ -9,11 +9,12 @@
 
 #include "platform/engine.hpp"
 #include "platform/routine.hpp"
+#include "support/frames.hpp"
 
 namespace sw {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using support::kFrame;
 
 struct Fired {
     std::string what;

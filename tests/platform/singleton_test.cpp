@@ -1,4 +1,6 @@
 #include "platform/singleton.hpp"
+#include "support/call_in_update.hpp"
+#include "support/frames.hpp"
 
 #include <functional>
 #include <utility>
@@ -22,18 +24,6 @@ public:
 };
 
 Ref<Manager> Manager::instance;
-
-// Runs its action once, in the next Update after it is set.
-class RunOnce : public ComponentOf<RunOnce> {
-public:
-    std::function<void()> action;
-
-    void Update() override {
-        if (action) {
-            std::exchange(action, nullptr)();
-        }
-    }
-};
 
 class SingletonTest : public ::testing::Test {
 public:
@@ -67,12 +57,12 @@ TEST_F(SingletonTest, ALaterInstanceDestroysItsOwnObjectAndTheFirstStays) {
          }},
         {"while a frame runs",
          [](SingletonTest& t) {
-             t.engine.CreateGameObject("Runner").AddComponent<RunOnce>().action = [&t] {
+             t.engine.CreateGameObject("Runner").AddComponent<support::CallInUpdate>().call = [&t] {
                  t.MakeManager("First");
                  const Ref<Manager> second = &t.MakeManager("Second");
                  EXPECT_FALSE(second) << "the duplicate reads as gone at once";
              };
-             t.engine.Frame(1.0 / 60);
+             t.engine.Frame(support::kFrame);
          }},
     };
     for (const Case& c : cases) {
@@ -87,7 +77,7 @@ TEST_F(SingletonTest, ALaterInstanceDestroysItsOwnObjectAndTheFirstStays) {
             std::vector<Manager*> managers;
             engine.FindObjectsOfType(managers, true);
             EXPECT_EQ(managers.size(), 1u);
-            engine.Frame(1.0 / 60);
+            engine.Frame(support::kFrame);
         }
         engine.Destroy(*engine.Find("First"));
     }
@@ -129,7 +119,7 @@ TEST_F(SingletonTest, InstanceOrCreateDuringABuildCountsAtOnceAndSurvivesItsOwnA
     EXPECT_TRUE(made->registered);
     EXPECT_FALSE(made->destroyed);
     EXPECT_EQ(Manager::instance, made);
-    engine.Frame(1.0 / 60);
+    engine.Frame(support::kFrame);
     EXPECT_EQ(engine.Find("Manager"), &made->gameObject());
 }
 

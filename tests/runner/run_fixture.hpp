@@ -10,7 +10,6 @@
 #include <nlohmann/json.hpp>
 
 #include "bomb/bomb.hpp"
-#include "content/game_settings_asset.hpp"
 #include "content/runner_rig.hpp"
 #include "content/scenes.hpp"
 #include "flow/level_manager.hpp"
@@ -20,23 +19,23 @@
 #include "platform/prefs.hpp"
 #include "runner/camera_follow.hpp"
 #include "runner/player_movement.hpp"
+#include "support/frames.hpp"
+#include "support/level_bench.hpp"
+#include "support/log_records.hpp"
 
 namespace sw::run_testing {
 
-constexpr double kFrame = 1.0 / 60;
-constexpr float kStep = 1.f / 60;
-constexpr int kScreenWidth = 1080;
-constexpr int kScreenHeight = 1920;
-// A press this low starts the run; one this high (above 70 % of the screen) only steers.
-constexpr float kStartPressY = 300.f;
-constexpr float kSteerPressY = 1700.f;
+using support::kFrame;
+using support::kScreenHeight;
+using support::kScreenWidth;
+using support::kStartPressY;
+using support::kSteerPressY;
+using support::kStep;
 
 // The runner rig (runner, bomb, camera, ground) with the level manager and the settings, but
 // no track items: nothing but the test adds time to the bomb or ends the level.
 inline void BuildBareTrack(Engine& engine) {
-    engine.CreateGameObject("Settings").AddComponent<Settings>()._settings =
-        content::MakeGameSettings();
-    engine.CreateGameObject("LevelManager").AddComponent<LevelManager>();
+    support::BuildLevelBench(engine);
     content::BuildRunnerRig(engine);
 }
 
@@ -74,7 +73,7 @@ public:
         }
     }
 
-    void StepSeconds(double seconds) { Steps(static_cast<int>(std::lround(seconds * 60))); }
+    void StepSeconds(double seconds) { support::StepSeconds(engine, seconds); }
 
     void Press(glm::vec2 at) {
         Step([at](Input& input) { input.PointerDown(at); });
@@ -103,16 +102,7 @@ public:
     Camera& camera() const { return *followRef->cam; }
 
     size_t Count(const nlohmann::json& pattern) const {
-        size_t count = 0;
-        for (const std::string& line : engine.log.Lines()) {
-            const nlohmann::json record = nlohmann::json::parse(line, nullptr, false);
-            bool matches = true;
-            for (const auto& [key, value] : pattern.items()) {
-                matches = matches && record.contains(key) && record[key] == value;
-            }
-            count += matches ? 1 : 0;
-        }
-        return count;
+        return support::CountRecords(support::ParseRecords(engine.log.Lines()), pattern);
     }
 
     MemoryPrefsStorage storage;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine.hpp"
+#include "support/frames.hpp"
 #include "track/flag.hpp"
 
 namespace sw {
@@ -27,7 +28,7 @@ protected:
 
     void StepSeconds(float seconds) {
         for (int frame = 0; frame < static_cast<int>(seconds * 60.f) + 1; ++frame) {
-            engine.Frame(1.0 / 60);
+            engine.Frame(support::kFrame);
         }
     }
 

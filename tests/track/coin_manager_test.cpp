@@ -6,12 +6,13 @@
 
 #include "platform/engine.hpp"
 #include "platform/ui.hpp"
+#include "support/frames.hpp"
 #include "track/coin.hpp"
 
 namespace sw {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using support::kFrame;
 
 // A camera at the origin looking along +z, and the coin manager on a full-screen rectangle of
 // a 1080 x 1920 canvas, with the destination in its top-right corner.

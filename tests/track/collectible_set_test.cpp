@@ -12,6 +12,7 @@
 #include "flow/settings.hpp"
 #include "platform/engine.hpp"
 #include "platform/physics.hpp"
+#include "support/frames.hpp"
 #include "track/collectible.hpp"
 
 namespace sw {
@@ -21,8 +22,7 @@ class CollectibleSetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Settings::s = nullptr;
-        engine.CreateGameObject("Settings").AddComponent<Settings>()._settings =
-            content::MakeGameSettings();
+        content::AddSettings(engine);
         pickup = &engine.CreateTemplate("Pickup");
     }
 
@@ -45,7 +45,7 @@ protected:
         return positions;
     }
 
-    void Step() { engine.Frame(1.0 / 60); }
+    void Step() { engine.Frame(support::kFrame); }
 
     MemoryPrefsStorage storage;
     Engine engine{5, storage};

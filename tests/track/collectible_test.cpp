@@ -10,6 +10,7 @@
 #include "content/game_settings_asset.hpp"
 #include "flow/settings.hpp"
 #include "platform/engine.hpp"
+#include "support/frames.hpp"
 
 namespace sw {
 namespace {
@@ -18,8 +19,7 @@ class CollectibleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Settings::s = nullptr;
-        engine.CreateGameObject("Settings").AddComponent<Settings>()._settings =
-            content::MakeGameSettings();
+        content::AddSettings(engine);
     }
 
     // A pickup with a two-part model and a label, as the track's pickups are built.
@@ -37,7 +37,7 @@ protected:
         return pickup;
     }
 
-    void Step() { engine.Frame(1.0 / 60); }
+    void Step() { engine.Frame(support::kFrame); }
 
     MemoryPrefsStorage storage;
     Engine engine{11, storage};

@@ -19,7 +19,7 @@
 #include "bomb/diffuser.hpp"
 #include "bomb/wire.hpp"
 #include "content/bomb_templates.hpp"
-#include "content/game_settings_asset.hpp"
+#include "content/runner_rig.hpp"
 #include "content/track_templates.hpp"
 #include "flow/level_manager.hpp"
 #include "flow/settings.hpp"
@@ -35,7 +35,6 @@ using test_scene::InfoOf;
 using W = WireType;
 using Requirements = std::vector<std::pair<std::string, int>>;
 
-constexpr double kFrame = 1.0 / 60.0;
 // The arch's own grey, on its first material.
 const glm::vec4 kArchGrey{0.75f, 0.75f, 0.78f, 1.f};
 
@@ -56,56 +55,16 @@ void ExpectColor(const glm::vec4& actual, const glm::vec4& expected) {
 // A runner as the rig makes it (tagged, kinematic body, capsule) carrying a bomb that wires
 // itself with nothing, beside settings and a level manager without a track.
 void BuildBench(Engine& engine) {
-    engine.CreateGameObject("Settings").AddComponent<Settings>()._settings =
-        content::MakeGameSettings();
-    engine.CreateGameObject("LevelManager").AddComponent<LevelManager>();
+    test_scene::BuildLevelBench(engine);
     GameObject& runner = engine.CreateGameObject("Player");
-    runner.tag = "Player";
-    Rigidbody& body = runner.AddComponent<Rigidbody>();
-    body.isKinematic = true;
-    body.useGravity = false;
-    CapsuleCollider& capsule = runner.AddComponent<CapsuleCollider>();
-    capsule.radius = 0.4f;
-    capsule.height = 1.8f;
-    capsule.center = {0.f, 0.9f, 0.f};
-    GameObject& bomb = engine.CreateGameObject("Bomb", &runner.transform());
+    content::AddRunnerBody(runner);
+    GameObject& bomb = test_scene::AddBareBomb(engine, &runner.transform());
     bomb.transform().localPosition = {0.f, 1.3f, 0.45f};
-    bomb.AddComponent<Bomb>();
-    bomb.AddComponent<Diffuser>();
 }
 
-class GateBench {
+class GateBench : public test_scene::WireBench {
 public:
-    GateBench(uint64_t seed, int level) : engine(seed, storage) {
-        engine.prefs.SetInt("levelCount", level);
-        engine.SetBuildList({{"Bench", &BuildBench}});
-        engine.LoadScene(0);
-        Step();
-    }
-
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            engine.input.BeginFrame(1080, 1920);
-            engine.Frame(kFrame);
-        }
-    }
-
-    void StartRun() {
-        engine.input.BeginFrame(1080, 1920);
-        engine.input.PointerDown({540.f, 300.f});
-        engine.Frame(kFrame);
-        engine.input.BeginFrame(1080, 1920);
-        engine.input.PointerUp({540.f, 300.f});
-        engine.Frame(kFrame);
-    }
-
-    void AddWires(const std::vector<WireType>& types) {
-        for (WireType type : types) {
-            GameObject& clone =
-                engine.Instantiate(*content::GetWireTemplate(engine), &diffuser().transform());
-            clone.GetComponent<Wire>()->Init(InfoOf(type));
-        }
-    }
+    GateBench(uint64_t seed, int level) : WireBench(seed, &BuildBench, level) {}
 
     // A gate row of the track at that distance; `setup` sees each gate before it starts.
     std::vector<Gate*> AddRow(float z, const std::function<void(Gate&)>& setup = nullptr) {
@@ -142,12 +101,6 @@ public:
     }
 
     Transform& runner() const { return engine.Find("Player")->transform(); }
-    Diffuser& diffuser() const { return *LevelManager::Instance().diffuser; }
-    LevelManager& level() const { return LevelManager::Instance(); }
-    size_t CountOf(const char* type) const { return engine.log.OfType(type).size(); }
-
-    MemoryPrefsStorage storage;
-    Engine engine;
 };
 
 Material& ColourMaterial(const Gate& gate) {

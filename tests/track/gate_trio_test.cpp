@@ -30,25 +30,9 @@ using test_scene::InfoOf;
 
 using W = WireType;
 
-constexpr double kFrame = 1.0 / 60.0;
-
-class RowBench {
+class RowBench : public test_scene::WireBench {
 public:
-    RowBench(uint64_t seed, int level) : engine(seed, storage) {
-        engine.prefs.SetInt("levelCount", level);
-        engine.SetBuildList({{"Bench", &test_scene::BuildBombBench}});
-        engine.LoadScene(0);
-        engine.Frame(kFrame);
-    }
-
-    void AddWires(const std::vector<WireType>& types) {
-        Diffuser& diffuser = *LevelManager::Instance().diffuser;
-        for (WireType type : types) {
-            GameObject& clone =
-                engine.Instantiate(*content::GetWireTemplate(engine), &diffuser.transform());
-            clone.GetComponent<Wire>()->Init(InfoOf(type));
-        }
-    }
+    RowBench(uint64_t seed, int level) : WireBench(seed, &test_scene::BuildBombBench, level) {}
 
     // A gate row of the track; `setup` sees the gates in hierarchy order before they start.
     GateTrio& AddRow(const std::function<void(int, Gate&)>& setup = nullptr) {
@@ -61,14 +45,11 @@ public:
                 setup(static_cast<int>(i), *gates[i]);
             }
         }
-        engine.Frame(kFrame);
+        Step();
         return *row.GetComponent<GateTrio>();
     }
 
     nlohmann::json LastRecord() const { return engine.log.OfType("gate").back(); }
-
-    MemoryPrefsStorage storage;
-    Engine engine;
 };
 
 std::vector<const Gate*> Shown(const GateTrio& trio) {

@@ -37,14 +37,14 @@ TEST_P(TorchTouchTest, SetsTheCountdownToTheTouchedSegment) {
     bench.ShowRemaining(20.f);
     const glm::vec3 at = bench.segment(c.segment).transform().position();
     Torch& torch = PlaceTorch(bench, at);
-    bench.engine.Frame(test_scene::kFrame);
+    bench.engine.Frame(support::kFrame);
     EXPECT_FLOAT_EQ(bench.bomb->remainingTime, c.remaining);
 
     // Every touch acts: away, time gained, and back again.
     torch.transform().localPosition = at + glm::vec3(0.f, 5.f, 0.f);
     bench.ShowRemaining(20.f);
     torch.transform().localPosition = at;
-    bench.engine.Frame(test_scene::kFrame);
+    bench.engine.Frame(support::kFrame);
     EXPECT_FLOAT_EQ(bench.bomb->remainingTime, c.remaining);
 }
 

@@ -7,13 +7,14 @@
 
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
+#include "support/frames.hpp"
 #include "ui/lighting_manager.hpp"
 #include "ui/material_swapper.hpp"
 
 namespace sw {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using support::kFrame;
 
 // A switch with its two faces, started on a store that holds `stored` (nothing when absent).
 class HapticManagerTest : public ::testing::Test {

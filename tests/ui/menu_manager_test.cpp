@@ -9,11 +9,12 @@
 #include "content/scenes.hpp"
 #include "flow/settings.hpp"
 #include "platform/engine.hpp"
+#include "support/frames.hpp"
 
 namespace sw {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using support::kFrame;
 
 // The lobby as the game ships it, on a store that holds `stored` (nothing when absent).
 class MenuManagerTest : public ::testing::Test {
@@ -26,15 +27,8 @@ protected:
         Step();
         menu = engine->FindObjectOfType<MenuManager>();
     }
-    void Step() {
-        engine->input.BeginFrame(1080, 1920);
-        engine->Frame(kFrame);
-    }
-    void StepSeconds(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) {
-            Step();
-        }
-    }
+    void Step() { support::Step(*engine); }
+    void StepSeconds(double seconds) { support::StepSeconds(*engine, seconds); }
     GameObject& Message() const { return menu->loadingText->gameObject(); }
     std::string Name() const { return engine->prefs.GetString("playerName", "<none>"); }
 

@@ -13,6 +13,7 @@
 #include "platform/prefs.hpp"
 #include "platform/text_mesh.hpp"
 #include "platform/ui.hpp"
+#include "support/frames.hpp"
 #include "ui/button_animations.hpp"
 #include "ui/canvas_rotation.hpp"
 #include "ui/feedback_manager.hpp"
@@ -26,7 +27,7 @@
 namespace sw {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using support::kFrame;
 
 // The gameplay scene of a first launch, caught in the frame that starts it: a frame of no
 // time, so that every sequence begun at the start is still at its 0 s.

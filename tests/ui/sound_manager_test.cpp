@@ -11,12 +11,13 @@
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
 #include "platform/prefs.hpp"
+#include "support/frames.hpp"
 #include "ui/sound_button_controller.hpp"
 
 namespace sw {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using support::kFrame;
 
 // The sound manager and the settings panel's sound button, with a camera for the one-shots.
 void BuildSoundScene(Engine& engine) {
@@ -39,12 +40,8 @@ protected:
         Step();
     }
 
-    void Step() { engine->Frame(kFrame); }
-    void StepSeconds(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) {
-            Step();
-        }
-    }
+    void Step() { support::Step(*engine); }
+    void StepSeconds(double seconds) { support::StepSeconds(*engine, seconds); }
 
     SoundManager& sound() const { return *SoundManager::Instance(); }
     SoundButtonController& button() const {

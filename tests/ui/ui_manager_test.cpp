@@ -13,6 +13,7 @@
 #include "../flow/level_fixture.hpp"
 #include "backend/headless/headless_runner.hpp"
 #include "flow/settings.hpp"
+#include "support/frames.hpp"
 
 namespace sw {
 namespace {
@@ -72,10 +73,7 @@ public:
         Step();
     }
 
-    void Step() {
-        engine.input.BeginFrame(fixture::kScreenWidth, fixture::kScreenHeight);
-        engine.Frame(kFrame);
-    }
+    void Step() { support::Step(engine); }
 
     void InFrame(std::function<void()> call) {
         engine.CreateGameObject("InFrame").AddComponent<fixture::CallInUpdate>().call =

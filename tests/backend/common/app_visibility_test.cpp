@@ -5,20 +5,14 @@
 #include "bomb/bomb.hpp"
 #include "content/scenes.hpp"
 #include "platform/prefs.hpp"
+#include "support/frames.hpp"
 
 namespace sw {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
 class AppVisibilityTest : public ::testing::Test {
 protected:
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            engine.input.BeginFrame(1080, 1920);
-            engine.Frame(kFrame);
-        }
-    }
+    void Step(int frames = 1) { support::Step(engine, frames); }
 
     MemoryPrefsStorage storage;
     Engine engine{3, storage};
@@ -28,12 +22,7 @@ TEST_F(AppVisibilityTest, AHiddenWindowFreezesTheCountdownUntilItComesBack) {
     engine.SetBuildList(content::BuildList());
     engine.LoadScene(content::kGameplayScene);
     Step(10);
-    engine.input.BeginFrame(1080, 1920);
-    engine.input.PointerDown({540.f, 300.f});
-    engine.Frame(kFrame);
-    engine.input.BeginFrame(1080, 1920);
-    engine.input.PointerUp({540.f, 300.f});
-    engine.Frame(kFrame);
+    support::StartRun(engine);
     Bomb* bomb = engine.FindObjectOfType<Bomb>();
     ASSERT_NE(bomb, nullptr);
     Step(30);

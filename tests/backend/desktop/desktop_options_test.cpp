@@ -4,19 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "app/options.hpp"
+#include "support/command_line.hpp"
 
 namespace sw {
 namespace {
 
-ParsedOptions Parse(std::vector<const char*> args) {
-    args.insert(args.begin(), "snipwire");
-    return ParseOptions(static_cast<int>(args.size()), args.data());
-}
+using support::ParseArgs;
 
 TEST(DesktopOptionsTest, ScreenshotsAreRepeatableTimesAndPaths) {
     const ParsedOptions parsed =
-        Parse({"--screenshot", "2.5:shots/run.png", "--window", "--screenshot=0:c:/odd:name.png",
-               "--screenshot", "1e1:late.png"});
+        ParseArgs({"--screenshot", "2.5:shots/run.png", "--window",
+                   "--screenshot=0:c:/odd:name.png", "--screenshot", "1e1:late.png"});
     ASSERT_EQ(parsed.exitCode, -1) << parsed.message;
     EXPECT_TRUE(parsed.options.window);
     const std::vector<ScreenshotRequest>& shots = parsed.options.screenshots;
@@ -26,8 +24,8 @@ TEST(DesktopOptionsTest, ScreenshotsAreRepeatableTimesAndPaths) {
     EXPECT_EQ(shots[1].time, 0.0);
     EXPECT_EQ(shots[1].path, "c:/odd:name.png");
     EXPECT_EQ(shots[2].time, 10.0);
-    EXPECT_FALSE(Parse({}).options.window);
-    EXPECT_TRUE(Parse({}).options.screenshots.empty());
+    EXPECT_FALSE(ParseArgs({}).options.window);
+    EXPECT_TRUE(ParseArgs({}).options.screenshots.empty());
 }
 
 TEST(DesktopOptionsTest, BadScreenshotsAndClashesGetOneLine) {
@@ -55,7 +53,7 @@ TEST(DesktopOptionsTest, BadScreenshotsAndClashesGetOneLine) {
          "error: --screenshot: needs a window, not --headless"},
     };
     for (const Case& c : cases) {
-        const ParsedOptions parsed = Parse(c.args);
+        const ParsedOptions parsed = ParseArgs(c.args);
         EXPECT_EQ(parsed.exitCode, 2) << c.message;
         EXPECT_EQ(parsed.message, c.message);
     }

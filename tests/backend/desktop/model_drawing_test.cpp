@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "backend/gl/renderer.hpp"
 #include "backend/desktop/window.hpp"
+#include "backend/gl/renderer.hpp"
 #include "content/scenes.hpp"
 #include "flow/level_manager.hpp"
 #include "platform/camera.hpp"
@@ -19,6 +19,7 @@
 #include "runner/boot.hpp"
 #include "runner/model_controller.hpp"
 #include "runner/ragdoll_controller.hpp"
+#include "support/frames.hpp"
 #include "test_environment.hpp"
 
 namespace sw {
@@ -56,7 +57,7 @@ protected:
     void Step(int frames) {
         for (int i = 0; i < frames; ++i) {
             engine->input.BeginFrame(kWidth, kHeight);
-            engine->Frame(1.0 / 60.0);
+            engine->Frame(support::kFrame);
         }
     }
 

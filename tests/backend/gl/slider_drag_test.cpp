@@ -4,6 +4,7 @@
 
 #include "platform/prefs.hpp"
 #include "platform/ui.hpp"
+#include "support/frames.hpp"
 
 namespace sw {
 namespace {
@@ -26,7 +27,7 @@ protected:
         router.Push({kind, at});
         engine.input.BeginFrame(540, 960);
         router.Apply(engine);
-        engine.Frame(1.0 / 60.0);
+        engine.Frame(support::kFrame);
     }
 
     MemoryPrefsStorage storage;

@@ -16,11 +16,13 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/button.hpp"
+#include "support/frames.hpp"
+#include "support/greeter.hpp"
 
 namespace sw {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using support::kFrame;
 
 InputScript Parse(std::string_view text) {
     InputScript script;
@@ -94,16 +96,7 @@ TEST_F(HeadlessTest, ScriptPlayerFeedsPointerEventsInTheirFrames) {
     }
 }
 
-class Greeter : public ComponentOf<Greeter> {
-public:
-    int waves = 0;
-    void Wave() { ++waves; }
-
-    std::span<const Method> Methods() const override {
-        static const Method kMethods[] = {SW_METHOD(Greeter, Wave)};
-        return kMethods;
-    }
-};
+using support::Greeter;
 
 TEST_F(HeadlessTest, AButtonLinePressesTheButtonOnTheObjectOfThatName) {
     int pressed = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "bomb/diffuser.hpp"
 #include "bomb/wire.hpp"
 #include "flow/settings.hpp"
 #include "platform/button.hpp"
@@ -27,6 +28,26 @@ constexpr float kGateHalfWidth = 0.9f;
 constexpr float kRunnerRadius = 0.4f;
 constexpr float kTrackEdge = 2.8f;
 constexpr float kPickupLookAhead = 7.f;
+
+// The weights a lane is scored by. Every tenth of a unit across the track is a lane, and
+// moving costs a little, so that of two equal lanes the nearer wins.
+constexpr float kLaneStep = 0.1f;
+constexpr float kMoveCost = 0.1f;
+// Through the middle of a gate the bomb needs: best near its centre. Brushing its edge risks a
+// miss; either is what a losing player avoids.
+constexpr float kNeededGateCentre = 10.f;
+constexpr float kNeededGateEdge = 5.f;
+constexpr float kNeededGateWhenLosing = 50.f;
+// A black gate or a torch is always kept clear of: a torch's score marks it as a trap, which
+// gets a wider berth than a pickup.
+constexpr float kBlackGatePenalty = 100.f;
+constexpr float kTorchPenalty = 60.f;
+constexpr float kTrapScore = -10.f;
+constexpr float kTrapHalfWidth = 0.3f;
+constexpr float kTrapMargin = 0.3f;
+// A good pickup is worth a small detour, a bad one as small a swerve round it.
+constexpr float kPickupWeight = 4.f;
+constexpr float kPickupHalfWidth = 0.45f;
 
 float ColorDistance(const glm::vec4& a, const glm::vec4& b) {
     return std::abs(a.x - b.x) + std::abs(a.y - b.y) + std::abs(a.z - b.z);
@@ -219,7 +240,7 @@ void Autoplayer::CountBombWires() {
         }
         // Cut wires hang loose: only the ones still taut on the bomb count.
         const WireType seen = SeenWireType(*wire);
-        if (wire->gameObject().layer == 3 && seen != WireType::black) {
+        if (wire->gameObject().layer == Diffuser::kWireLayer && seen != WireType::black) {
             ++neededByColor[static_cast<int>(seen)];
         }
     }
@@ -265,11 +286,11 @@ float Autoplayer::ChooseTargetX(const glm::vec3& runner) {
             continue;
         }
         if (landmark.torch) {
-            ahead.push_back({at.x, -60.f});
+            ahead.push_back({at.x, -kTorchPenalty});
         } else if (!playToLose && !rowNear && object.transform().lossyScale().x > 0.05f) {
             if (const MeshRenderer* model = object.GetComponentInChildren<MeshRenderer>()) {
                 const bool positive = ColorDistance(model->materials.front().color, good) < 0.3f;
-                ahead.push_back({at.x, positive ? 4.f : -4.f});
+                ahead.push_back({at.x, positive ? kPickupWeight : -kPickupWeight});
             }
         }
     }
@@ -277,22 +298,23 @@ float Autoplayer::ChooseTargetX(const glm::vec3& runner) {
     // playing to lose; a black gate or a torch is always to be kept clear of.
     float bestX = runner.x;
     float bestScore = -std::numeric_limits<float>::max();
-    for (float x = -kTrackEdge; x <= kTrackEdge + 1e-3f; x += 0.1f) {
-        float score = -0.1f * std::abs(x - runner.x);
+    for (float x = -kTrackEdge; x <= kTrackEdge + 1e-3f; x += kLaneStep) {
+        float score = -kMoveCost * std::abs(x - runner.x);
         for (const SeenGate& gate : row) {
             const float distance = std::abs(x - gate.x);
             if (gate.type == WireType::black && distance < kGateHalfWidth + kRunnerRadius) {
-                score -= 100.f;
+                score -= kBlackGatePenalty;
             }
             if (NeedsColor(gate.type) && distance < kGateHalfWidth - kRunnerRadius) {
-                score += playToLose ? -50.f : 10.f - distance;
+                score += playToLose ? -kNeededGateWhenLosing : kNeededGateCentre - distance;
             } else if (NeedsColor(gate.type) && distance < kGateHalfWidth + kRunnerRadius) {
-                score += playToLose ? -50.f : -5.f;
+                score += playToLose ? -kNeededGateWhenLosing : -kNeededGateEdge;
             }
         }
         for (const Sight& thing : ahead) {
-            const float reach =
-                thing.score < -10.f ? 0.3f + kRunnerRadius + 0.3f : 0.45f + kRunnerRadius;
+            const float reach = thing.score < kTrapScore
+                                    ? kTrapHalfWidth + kRunnerRadius + kTrapMargin
+                                    : kPickupHalfWidth + kRunnerRadius;
             if (std::abs(x - thing.x) < reach) {
                 score += thing.score;
             }

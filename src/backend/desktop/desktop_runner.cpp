@@ -4,10 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "backend/common/file_prefs_storage.hpp"
 #include "backend/common/app_visibility.hpp"
-#include "backend/desktop/audio_player.hpp"
 #include "backend/common/keyboard_text.hpp"
+#include "backend/desktop/audio_player.hpp"
 #include "backend/desktop/screenshot.hpp"
 #include "backend/desktop/window.hpp"
 #include "backend/gl/pointer_router.hpp"
@@ -89,11 +88,8 @@ std::optional<RunSummary> RunWindowed(const Options& options, const std::vector<
         return summary;
     }
     summary.seed = ChooseSeed(options);
-    FilePrefsStorage storage(PrefsPathOf(options));
-    Engine engine(summary.seed, storage);
-    StartEventLog(options, events, engine);
-    engine.SetBuildList(scenes);
-    engine.LoadScene(firstScene.Resolve(engine.prefs));
+    RunEngine run(options, summary.seed, events, scenes, firstScene);
+    Engine& engine = run.engine;
 
     ScriptPlayer scriptPlayer(script);
     InputDriver* input = !options.inputPath.empty() ? &scriptPlayer : driver;

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "backend/common/file_prefs_storage.hpp"
 #include "backend/headless/input_script.hpp"
 #include "platform/button.hpp"
 #include "platform/input_field.hpp"
@@ -181,6 +180,14 @@ void ScriptPlayer::Feed(Engine& engine, double /*runTime*/) {
     }
 }
 
+RunEngine::RunEngine(const Options& options, uint64_t seed, std::FILE* events,
+                     const std::vector<SceneEntry>& scenes, SceneChoice firstScene)
+    : storage(PrefsPathOf(options)), engine(seed, storage) {
+    StartEventLog(options, events, engine);
+    engine.SetBuildList(scenes);
+    engine.LoadScene(firstScene.Resolve(engine.prefs));
+}
+
 RunSummary RunHeadless(const Options& options, const std::vector<SceneEntry>& scenes,
                        int firstScene, InputDriver* driver, RunObserver* observer) {
     RunSummary summary;
@@ -194,12 +201,8 @@ RunSummary RunHeadless(const Options& options, const std::vector<SceneEntry>& sc
         return summary;
     }
     summary.seed = ChooseSeed(options);
-
-    FilePrefsStorage storage(PrefsPathOf(options));
-    Engine engine(summary.seed, storage);
-    StartEventLog(options, events, engine);
-    engine.SetBuildList(scenes);
-    engine.LoadScene(firstScene);
+    RunEngine run(options, summary.seed, events, scenes, firstScene);
+    Engine& engine = run.engine;
 
     ScriptPlayer scriptPlayer(script);
     InputDriver* input = options.inputPath.empty() && driver != nullptr ? driver : &scriptPlayer;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/common/file_prefs_storage.hpp"
 #include "backend/common/run_options.hpp"
 #include "backend/headless/input_script.hpp"
 #include "platform/engine.hpp"
@@ -59,6 +60,16 @@ int OpenEventLog(const Options& options, std::FILE*& file);
 void StartEventLog(const Options& options, std::FILE* file, Engine& engine);
 // Ends the log; false when a write failed (told on stderr when it happened).
 bool WriteEventLog(Engine& engine);
+
+// The preference store and the engine of one run, as every backend opens them: the store at
+// PrefsPathOf, the event log (from OpenEventLog) started, and the first scene loaded.
+struct RunEngine {
+    RunEngine(const Options& options, uint64_t seed, std::FILE* events,
+              const std::vector<SceneEntry>& scenes, SceneChoice firstScene);
+
+    FilePrefsStorage storage;
+    Engine engine;
+};
 
 // Presses the active, interactable UI button whose object has this name; false if none.
 bool PressNamedButton(Engine& engine, const std::string& name);

@@ -16,19 +16,20 @@
 
 #include "content/runner_rig.hpp"
 #include "platform/input.hpp"
+#include "support/frames.hpp"
 
 namespace sw {
 namespace {
 
 using nlohmann::json;
 
-constexpr int kWidth = 1080;
-constexpr int kFps = 60;
-// Low on the screen, so the tap starts the run; the steering hold goes high, where it only
-// steers.
-constexpr float kStartY = 300.f;
-constexpr float kSteerY = 1700.f;
-constexpr float kCentreX = 540.f;
+// The binary's default screen and frame rate. Low on the screen, so the tap starts the run;
+// the steering hold goes high, where it only steers.
+using support::kFramesPerSecond;
+using support::kScreenWidth;
+using support::kStartPressY;
+using support::kSteerPressY;
+constexpr float kCentreX = kScreenWidth / 2.f;
 // The gate row stands 22 units ahead and the runner covers 10 a second once started: the run
 // is over the gate well inside four seconds.
 constexpr double kRunSeconds = 4.0;
@@ -95,12 +96,12 @@ bool HasEvent(const std::vector<json>& records, const char* name) {
 // A script line at the middle of frame `frame`, so it lands in that frame however the
 // decimal time rounds.
 std::string At(int frame) {
-    return std::to_string((frame + 0.5) / kFps);
+    return std::to_string((frame + 0.5) / kFramesPerSecond);
 }
 
 // The tap that starts the run.
 std::string StartTap() {
-    return At(6) + " tap " + std::to_string(kCentreX) + " " + std::to_string(kStartY) + "\n";
+    return At(6) + " tap " + std::to_string(kCentreX) + " " + std::to_string(kStartPressY) + "\n";
 }
 
 // After the start, press and drag across the screen frame by frame until the runner's x
@@ -108,17 +109,19 @@ std::string StartTap() {
 // d × (1080 / width) × 0.1 × dragspeed; the runner follows at most dragIncrementSpeed a
 // second, so each frame's drag asks for half of what one frame allows.
 std::string SteerTo(float x) {
-    const float unitsPerPixel = Input::kAxisReferenceWidth / static_cast<float>(kWidth) *
+    const float unitsPerPixel = Input::kAxisReferenceWidth / static_cast<float>(kScreenWidth) *
                                 Input::kAxisPixelScale * content::kDragSpeed;
-    const float perFrame = 0.5f * content::kDragIncrementSpeed / static_cast<float>(kFps);
+    const float perFrame =
+        0.5f * content::kDragIncrementSpeed / static_cast<float>(kFramesPerSecond);
     const int frames = static_cast<int>(std::ceil(std::abs(x) / perFrame));
     std::string script = StartTap();
-    script += At(18) + " press " + std::to_string(kCentreX) + " " + std::to_string(kSteerY) + "\n";
+    script +=
+        At(18) + " press " + std::to_string(kCentreX) + " " + std::to_string(kSteerPressY) + "\n";
     for (int i = 1; i <= frames; ++i) {
         const float pixel =
             kCentreX + x / unitsPerPixel * static_cast<float>(i) / static_cast<float>(frames);
-        script +=
-            At(20 + i) + " move " + std::to_string(pixel) + " " + std::to_string(kSteerY) + "\n";
+        script += At(20 + i) + " move " + std::to_string(pixel) + " " +
+                  std::to_string(kSteerPressY) + "\n";
     }
     return script;
 }

@@ -83,13 +83,11 @@ std::optional<RunSummary> RunWindowed(const Options& options, const std::vector<
     }
     AudioPlayer audio(SoundsFolder());
 
-    std::FILE* events = nullptr;
-    if ((summary.exitCode = OpenEventLog(options, events)) != 0) {
+    std::optional<RunEngine> run;
+    if ((summary.exitCode = OpenRun(options, scenes, firstScene, summary.seed, run)) != 0) {
         return summary;
     }
-    summary.seed = ChooseSeed(options);
-    RunEngine run(options, summary.seed, events, scenes, firstScene);
-    Engine& engine = run.engine;
+    Engine& engine = run->engine;
 
     ScriptPlayer scriptPlayer(script);
     InputDriver* input = !options.inputPath.empty() ? &scriptPlayer : driver;

@@ -180,12 +180,18 @@ void ScriptPlayer::Feed(Engine& engine, double /*runTime*/) {
     }
 }
 
-RunEngine::RunEngine(const Options& options, uint64_t seed, std::FILE* events,
-                     const std::vector<SceneEntry>& scenes, SceneChoice firstScene)
-    : storage(PrefsPathOf(options)), engine(seed, storage) {
+int OpenRun(const Options& options, const std::vector<SceneEntry>& scenes, SceneChoice firstScene,
+            uint64_t& seed, std::optional<RunEngine>& run) {
+    std::FILE* events = nullptr;
+    if (const int exitCode = OpenEventLog(options, events); exitCode != 0) {
+        return exitCode;
+    }
+    seed = ChooseSeed(options);
+    Engine& engine = run.emplace(options, seed).engine;
     StartEventLog(options, events, engine);
     engine.SetBuildList(scenes);
     engine.LoadScene(firstScene.Resolve(engine.prefs));
+    return 0;
 }
 
 RunSummary RunHeadless(const Options& options, const std::vector<SceneEntry>& scenes,
@@ -196,13 +202,11 @@ RunSummary RunHeadless(const Options& options, const std::vector<SceneEntry>& sc
         summary.exitCode = 2;
         return summary;
     }
-    std::FILE* events = nullptr;
-    if ((summary.exitCode = OpenEventLog(options, events)) != 0) {
+    std::optional<RunEngine> run;
+    if ((summary.exitCode = OpenRun(options, scenes, firstScene, summary.seed, run)) != 0) {
         return summary;
     }
-    summary.seed = ChooseSeed(options);
-    RunEngine run(options, summary.seed, events, scenes, firstScene);
-    Engine& engine = run.engine;
+    Engine& engine = run->engine;
 
     ScriptPlayer scriptPlayer(script);
     InputDriver* input = options.inputPath.empty() && driver != nullptr ? driver : &scriptPlayer;

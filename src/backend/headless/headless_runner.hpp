@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,15 +62,20 @@ void StartEventLog(const Options& options, std::FILE* file, Engine& engine);
 // Ends the log; false when a write failed (told on stderr when it happened).
 bool WriteEventLog(Engine& engine);
 
-// The preference store and the engine of one run, as every backend opens them: the store at
-// PrefsPathOf, the event log (from OpenEventLog) started, and the first scene loaded.
+// The preference store and the engine of one run, the store at PrefsPathOf.
 struct RunEngine {
-    RunEngine(const Options& options, uint64_t seed, std::FILE* events,
-              const std::vector<SceneEntry>& scenes, SceneChoice firstScene);
+    RunEngine(const Options& options, uint64_t seed)
+        : storage(PrefsPathOf(options)), engine(seed, storage) {}
 
     FilePrefsStorage storage;
     Engine engine;
 };
+
+// Opens a run as every backend does: the --events file (OpenEventLog), the seed (ChooseSeed),
+// then the store and the engine, with the event log started and the first scene loaded.
+// Returns the exit code: 0 with `run` made, else what OpenEventLog returned.
+int OpenRun(const Options& options, const std::vector<SceneEntry>& scenes, SceneChoice firstScene,
+            uint64_t& seed, std::optional<RunEngine>& run);
 
 // Presses the active, interactable UI button whose object has this name; false if none.
 bool PressNamedButton(Engine& engine, const std::string& name);

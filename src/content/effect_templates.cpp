@@ -23,6 +23,8 @@ GameObject& MakeTimeFeedback(Engine& engine) {
     feedback.feedbackText = &mesh;
     AnimationClip& clip = text.AddComponent<AnimationClip>();
     clip.rise = {0.f, 1.4f, 0.f};
+    // A steady rise keeps the gap between two callouts while both live (CalloutLanes).
+    clip.riseEase = Ease::Linear;
     clip.startScale = 0.4f;
     clip.endScale = 1.f;
     clip.duration = 0.8f;

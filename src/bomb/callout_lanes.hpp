@@ -19,7 +19,7 @@ class CalloutLanes {
 public:
     static constexpr size_t kMaxLive = 8;
     // From the first spot (the clone's own place) to the second, on the bomb's other side.
-    static constexpr float kLaneSpacing = 2.4f;
+    static constexpr float kLaneSpacing = 2.7f;
 
     // The clone has just been placed at the first spot under its parent and given its text;
     // moves it to a clear spot.

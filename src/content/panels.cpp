@@ -115,13 +115,14 @@ LevelPanelElements AddResultElements(Engine& engine, GameObject& panel, const Re
     return elements;
 }
 
-constexpr glm::vec4 kRewardGlowColor{1.f, 0.80f, 0.30f, 0.f};
+constexpr glm::vec4 kRewardGlowColor{1.f, 0.86f, 0.40f, 0.f};
 constexpr glm::vec4 kStarColor{1.f, 0.82f, 0.18f, 1.f};
 
-// Behind the card: drawn first, it shows as a halo round the card's top.
-Image& AddRewardGlow(Engine& engine, Transform& panel) {
+// Behind the stars and the ribbon: a child of the card, so drawn after it and before the
+// ribbon, and reaching out over the card's top edge.
+Image& AddRewardGlow(Engine& engine, Transform& card) {
     return AddImage(
-        AddRect(engine, panel, "RewardGlow", {0.5f, 0.5f}, {0.f, 430.f}, {1400.f, 900.f}),
+        AddRect(engine, card, "RewardGlow", {0.5f, 0.5f}, {0.f, 560.f}, {1300.f, 640.f}),
         kRewardGlowColor, "glow");
 }
 
@@ -201,11 +202,11 @@ GameObject& BuildLevelCompletePanel(Engine& engine, Transform& canvas, UIManager
     GameObject& panel = NewPanel(engine, canvas, "LevelCompletePanel", "levelComplete");
     LevelCompletedPanel& component = panel.AddComponent<LevelCompletedPanel>();
     RewardAnimation& reward = panel.AddComponent<RewardAnimation>();
-    reward.glow = &AddRewardGlow(engine, panel.transform());
     component.elements = AddResultElements(
         engine, panel,
         {"Defused!", "Well done!", kWonColor, "continue", "Continue", "OnTapToContinue"}, screens,
         component);
+    reward.glow = &AddRewardGlow(engine, component.elements.Background->transform());
     AddScoreBar(engine, component.elements.Background->transform());
     AddRewardStars(engine, *component.elements.Ribbon, reward);
     return panel;

@@ -169,6 +169,7 @@ void Bomb::GiveFeedback(float additionalTime) {
         // The amount the pickup added, signed, in whole seconds.
         feedback->SetText(std::round(additionalTime));
     }
+    callouts.Place(clone, e.time.time);
 }
 
 void Bomb::SetState(State newState) {

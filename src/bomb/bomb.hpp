@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "bomb/callout_lanes.hpp"
 #include "platform/component.hpp"
 #include "platform/text_mesh.hpp"
 
@@ -37,6 +38,9 @@ public:
     void Update() override;
 
     void AddTime(float additionalTime);
+    // The floating callout of a change of the countdown: a pickup's time, or what a torch
+    // burnt off the fuse.
+    void GiveFeedback(float additionalTime);
     void SetState(State newState);
     void Explode();
 
@@ -46,13 +50,14 @@ private:
     void GenerateWires();
     void UpdateTime();
     void UpdateDisplay(float seconds);
-    void GiveFeedback(float additionalTime);
     void Drop();
     void ActivateConfetti();
     void OnGameStarted() { SetState(State::Countdown); }
     void OnLevelEndEntered();
     void OnBombDefused() { SetState(State::Defused); }
     void OnGameLost();
+
+    CalloutLanes callouts;
 };
 
 const char* BombStateName(Bomb::State state);

@@ -83,8 +83,16 @@ void OrvexRope::ApplyCurrentWindow() {
 }
 
 void OrvexRope::SetTargetIndex(int index) {
-    if (bomb) {
-        bomb->remainingTime = secondsPerComponent * static_cast<float>(index);
+    if (!bomb) {
+        return;
+    }
+    const float before = bomb->remainingTime;
+    bomb->remainingTime = secondsPerComponent * static_cast<float>(index);
+    // A burn shows what it took, as a pickup shows what it gave; a touch that changes less
+    // than a shown second says nothing.
+    const float change = bomb->remainingTime - before;
+    if (std::abs(std::round(change)) >= 1.f && !bomb->isDefused()) {
+        bomb->GiveFeedback(change);
     }
 }
 

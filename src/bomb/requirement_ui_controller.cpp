@@ -1,5 +1,6 @@
 #include "bomb/requirement_ui_controller.hpp"
 
+#include "bomb/cell_feedback.hpp"
 #include "flow/level_manager.hpp"
 #include "platform/engine.hpp"
 #include "platform/ui.hpp"
@@ -72,6 +73,46 @@ void RequirementUiController::LayOutCells() {
             rect->anchoredPosition.x = (static_cast<float>(i) - middle) * cellSpacing;
         }
     }
+}
+
+}  // namespace sw
+
+namespace sw {
+
+void RequirementUiController::ShowMistake(WireType type) {
+    RequiremetCell* cell = MistakeCellFor(type);
+    CellFeedback* feedback = cell != nullptr ? cell->GetComponent<CellFeedback>() : nullptr;
+    if (feedback != nullptr) {
+        feedback->ShowMistake();
+    }
+}
+
+RequiremetCell* RequirementUiController::MistakeCellFor(WireType type) {
+    for (const Ref<RequiremetCell>& cell : cells) {
+        if (cell && cell->type == type) {
+            return cell.Get();
+        }
+    }
+    if (!cellTemplate) {
+        return nullptr;
+    }
+    if (!standIn) {
+        GameObject& clone = engine().Instantiate(*cellTemplate, &transform());
+        standIn = clone.GetComponent<RequiremetCell>();
+        if (!standIn) {
+            return nullptr;
+        }
+    }
+    // Done already, as far as the row can tell: shown with no number, never with a tick.
+    if (CellFeedback* feedback = standIn->GetComponent<CellFeedback>()) {
+        feedback->Finish();
+    }
+    standIn->UpdateInfo({type, 0});
+    if (RectTransform* rect = standIn->GetComponent<RectTransform>()) {
+        const float count = static_cast<float>(cells.size());
+        rect->anchoredPosition.x = count > 0.f ? (0.5f * (count + 1.f)) * cellSpacing : 0.f;
+    }
+    return standIn.Get();
 }
 
 }  // namespace sw

@@ -21,11 +21,17 @@ public:
     void Awake() override;
 
     void UpdateUI();
+    // A gate of this colour was passed with no wire of it left: its cell shows the mistake,
+    // or, for a colour the row has no cell of, a stand-in cell at the row's end.
+    void ShowMistake(WireType type);
 
 private:
     void RemoveChildren();
     void AddCell(const ColorRequirement& entry);
     void LayOutCells();
+    RequiremetCell* MistakeCellFor(WireType type);
+
+    Ref<RequiremetCell> standIn;
 };
 
 }  // namespace sw

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "bomb/cell_feedback.hpp"
 #include "flow/settings.hpp"
 #include "platform/game_object.hpp"
 
@@ -26,6 +27,9 @@ void RequiremetCell::UpdateInfo(ColorRequirement info) {
     }
     if (info.requiredAmount == 0) {
         Invoke("DisableSelf", kHideDelaySeconds);
+        if (CellFeedback* feedback = GetComponent<CellFeedback>()) {
+            feedback->Finish();
+        }
     }
 }
 

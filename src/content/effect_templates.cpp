@@ -15,6 +15,8 @@ GameObject& MakeTimeFeedback(Engine& engine) {
     GameObject& root = engine.CreateTemplate("TimeFeedback");
     engine.DontDestroyOnLoad(root);
     GameObject& text = engine.CreateGameObject("Text", &root.transform());
+    // A little further out than the clone's spot, clear of the countdown's plate.
+    text.transform().localPosition.x = 0.35f;
     TextMesh& mesh = text.AddComponent<TextMesh>();
     mesh.fontSize = 0.9f;
     // A dark rim, so "+3" and "-12" read over the sky, the track and the bomb alike.
@@ -23,6 +25,8 @@ GameObject& MakeTimeFeedback(Engine& engine) {
     feedback.feedbackText = &mesh;
     AnimationClip& clip = text.AddComponent<AnimationClip>();
     clip.rise = {0.f, 1.4f, 0.f};
+    // A steady rise keeps the gap between two callouts while both live (CalloutLanes).
+    clip.riseEase = Ease::Linear;
     clip.startScale = 0.4f;
     clip.endScale = 1.f;
     clip.duration = 0.8f;

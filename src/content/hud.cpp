@@ -1,6 +1,7 @@
 #include "content/hud.hpp"
 
 #include "bomb/blinker.hpp"
+#include "bomb/cell_feedback.hpp"
 #include "bomb/collector.hpp"
 #include "bomb/confetti_manager.hpp"
 #include "bomb/danger_ui.hpp"
@@ -57,6 +58,7 @@ GameObject& MakeCellTemplate(Engine& engine) {
     RequiremetCell& requirement = cell.AddComponent<RequiremetCell>();
     requirement.backgroundImage = &background;
     requirement.text = &text;
+    cell.AddComponent<CellFeedback>();
     return cell;
 }
 

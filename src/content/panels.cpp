@@ -10,6 +10,7 @@
 #include "ui/loader_panel.hpp"
 #include "ui/panel_record.hpp"
 #include "ui/popup_controller.hpp"
+#include "ui/reward_animation.hpp"
 #include "ui/score_slider.hpp"
 
 namespace sw::content {
@@ -114,6 +115,33 @@ LevelPanelElements AddResultElements(Engine& engine, GameObject& panel, const Re
     return elements;
 }
 
+constexpr glm::vec4 kRewardGlowColor{1.f, 0.86f, 0.40f, 0.f};
+constexpr glm::vec4 kStarColor{1.f, 0.82f, 0.18f, 1.f};
+
+// Behind the stars and the ribbon: a child of the card, so drawn after it and before the
+// ribbon, and reaching out over the card's top edge.
+Image& AddRewardGlow(Engine& engine, Transform& card) {
+    return AddImage(
+        AddRect(engine, card, "RewardGlow", {0.5f, 0.5f}, {0.f, 560.f}, {1300.f, 640.f}),
+        kRewardGlowColor, "glow");
+}
+
+// Three stars along the ribbon's top edge, the middle one larger and higher; they grow with
+// the ribbon they sit on.
+void AddRewardStars(Engine& engine, Transform& ribbon, RewardAnimation& reward) {
+    struct Star {
+        glm::vec2 at;
+        float size;
+    };
+    for (const Star& star :
+         {Star{{-230.f, 130.f}, 150.f}, Star{{0.f, 165.f}, 200.f}, Star{{230.f, 130.f}, 150.f}}) {
+        GameObject& object =
+            AddRect(engine, ribbon, "Star", {0.5f, 0.5f}, star.at, glm::vec2(star.size));
+        AddImage(object, kStarColor, "star");
+        reward.stars.emplace_back(&object.transform());
+    }
+}
+
 // A bar that runs full, under the level number of the won panel.
 void AddScoreBar(Engine& engine, Transform& card) {
     GameObject& bar = AddRect(engine, card, "Score", {0.5f, 0.5f}, {0.f, -120.f}, {600.f, 40.f});
@@ -173,11 +201,14 @@ GameObject& BuildMainMenu(Engine& engine, Transform& canvas, LevelManager& level
 GameObject& BuildLevelCompletePanel(Engine& engine, Transform& canvas, UIManager& screens) {
     GameObject& panel = NewPanel(engine, canvas, "LevelCompletePanel", "levelComplete");
     LevelCompletedPanel& component = panel.AddComponent<LevelCompletedPanel>();
+    RewardAnimation& reward = panel.AddComponent<RewardAnimation>();
     component.elements = AddResultElements(
         engine, panel,
         {"Defused!", "Well done!", kWonColor, "continue", "Continue", "OnTapToContinue"}, screens,
         component);
+    reward.glow = &AddRewardGlow(engine, component.elements.Background->transform());
     AddScoreBar(engine, component.elements.Background->transform());
+    AddRewardStars(engine, *component.elements.Ribbon, reward);
     return panel;
 }
 

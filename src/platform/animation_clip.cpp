@@ -8,7 +8,7 @@ void AnimationClip::Start() {
     Transform& t = transform();
     t.localScale = glm::vec3(startScale);
     Tweens& tweens = engine().tweens;
-    tweens.LocalMove(t, t.localPosition + rise, duration).SetEase(Ease::OutCubic);
+    tweens.LocalMove(t, t.localPosition + rise, duration).SetEase(riseEase);
     tweens.Scale(t, endScale, duration * 0.3f).SetEase(Ease::OutBack);
     Invoke("Finish", duration);
 }

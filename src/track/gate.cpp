@@ -4,6 +4,7 @@
 
 #include "bomb/bomb.hpp"
 #include "bomb/diffuser.hpp"
+#include "bomb/requirement_ui_controller.hpp"
 #include "bomb/wire.hpp"
 #include "flow/level_manager.hpp"
 #include "flow/settings.hpp"
@@ -103,6 +104,9 @@ void Gate::OnTriggerEnter(Collider& other) {
     } else if (!diffuser->bomb->isDefused()) {
         diffuser->AddMistake();
         SetupAppearance(Settings::s->negativeColor, kMistakeColorSeconds);
+        if (auto* row = engine().FindObjectOfType<RequirementUiController>()) {
+            row->ShowMistake(type);
+        }
     }
     isUsed = true;
 }

@@ -295,7 +295,6 @@ void Renderer::Draw(const Engine& engine, glm::ivec2 framebuffer) {
     glDisable(GL_DEPTH_TEST);
     AddUi(engine, screen, font, batch, glyphs);
     AddDangerFlash(screen, now);
-    AddMistakeMark(screen, now);
     batch.Draw(flat, fontTexture);
 }
 

@@ -94,7 +94,6 @@ private:
     void NoteBlackGate(const Gate& gate, double now);
     glm::vec3 DangerShake(double now) const;
     void AddDangerFlash(glm::vec2 screen, double now);
-    void AddMistakeMark(glm::vec2 screen, double now);
     void DrawOnTop(const View& view);
     void DrawMeshes(const std::vector<MeshDraw>& draws, const View& view);
 
@@ -121,8 +120,6 @@ private:
     Ref<const Transform> runner;
     Ref<const Bomb> bomb;
     double dangerSince = -1e9;
-    int mistakesSeen = 0;
-    double mistakeSince = -1e9;
     std::vector<PoseSlot> poses;
     std::vector<int> meshOffsets;
     std::vector<Particle> particles;

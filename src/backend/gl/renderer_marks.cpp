@@ -9,7 +9,6 @@
 #include "backend/gl/renderer.hpp"
 #include "backend/gl/symbol_quads.hpp"
 #include "bomb/bomb.hpp"
-#include "bomb/diffuser.hpp"
 #include "bomb/wire.hpp"
 #include "runner/player_movement.hpp"
 #include "track/collectible.hpp"
@@ -33,7 +32,6 @@ constexpr float kFlashSeconds = 0.5f;
 constexpr float kFlashAlpha = 0.5f;
 constexpr float kShakeSeconds = 0.45f;
 constexpr float kShakeReach = 0.18f;
-constexpr float kMistakeSeconds = 0.7f;
 
 // Where the gate's colour panel sits under the arch's top bar, and the black gate's sign
 // above it, in the gate's frame.
@@ -169,32 +167,6 @@ void Renderer::AddDangerFlash(glm::vec2 screen, double now) {
     color.w = kFlashAlpha * (1.f - t / kFlashSeconds);
     batch.AddRect({0.f, 0.f}, screen, color, QuadStyle::Vignette);
     batch.AddRect({0.f, 0.f}, screen, color * glm::vec4(1.f, 1.f, 1.f, 0.5f), QuadStyle::Solid);
-}
-
-}  // namespace sw
-
-namespace sw {
-
-// A pass through a colour already cut shows a red cross that shakes under the requirement row.
-void Renderer::AddMistakeMark(glm::vec2 screen, double now) {
-    const Diffuser* diffuser = bomb ? bomb->GetComponent<Diffuser>() : nullptr;
-    const int mistakes = diffuser != nullptr ? diffuser->mistakeCount : 0;
-    if (mistakes > mistakesSeen) {
-        mistakeSince = now;
-    }
-    mistakesSeen = mistakes;
-    const float t = static_cast<float>(now - mistakeSince);
-    if (t < 0.f || t > kMistakeSeconds) {
-        return;
-    }
-    const float left = 1.f - t / kMistakeSeconds;
-    const float size = 0.2f * std::min(screen.x, screen.y);
-    const glm::vec2 at{0.5f * screen.x + 0.04f * size * std::sin(t * 60.f) * left * 10.f,
-                       0.72f * screen.y};
-    AddSymbolRect(batch, at, size * 1.15f, Symbol::Cross,
-                  {1.f, 1.f, 1.f, std::min(1.f, 2.f * left)});
-    AddSymbolRect(batch, at, size, Symbol::Cross,
-                  {kDangerRed.x, kDangerRed.y, kDangerRed.z, std::min(1.f, 2.f * left)});
 }
 
 }  // namespace sw

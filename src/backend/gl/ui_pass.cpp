@@ -24,6 +24,10 @@ void AddImage(const Image& image, const UiRect& rect, QuadBatch& batch) {
                       image.color);
         return;
     }
+    if (std::strcmp(image.sprite, "star") == 0) {
+        AddStar(rect, image.color, batch);
+        return;
+    }
     const QuadStyle style = std::strcmp(image.sprite, "vignette") == 0 ? QuadStyle::Vignette
                             : std::strcmp(image.sprite, "glow") == 0   ? QuadStyle::Glow
                                                                        : QuadStyle::Solid;
@@ -67,7 +71,7 @@ void AddUi(const Engine& engine, glm::vec2 screen, const FontAtlas& font, QuadBa
                     AddImage(*image, rect, batch);
                 }
                 if (const RequiremetCell* cell = object.GetComponent<RequiremetCell>()) {
-                    AddCellArt(*cell, rect, batch);
+                    AddCellArt(*cell, rect, engine.time.time, batch);
                 }
                 if (const Slider* slider = object.GetComponent<Slider>();
                     slider != nullptr && slider->enabled()) {
@@ -77,7 +81,7 @@ void AddUi(const Engine& engine, glm::vec2 screen, const FontAtlas& font, QuadBa
                 if (text != nullptr && text->enabled() && !text->text().empty()) {
                     glm::vec4 color = text->color;
                     if (const RequiremetCell* cell = CellOfAmount(object);
-                        cell != nullptr && !CellAmountColor(*cell, color)) {
+                        cell != nullptr && !CellAmountColor(*cell, engine.time.time, color)) {
                         return;
                     }
                     const float size = text->fontSize * scale;

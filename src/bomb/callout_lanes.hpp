@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+
+#include <glm/vec2.hpp>
+
+#include "platform/object.hpp"
+
+namespace sw {
+
+class GameObject;
+class TextFeedback;
+
+// Keeps the bomb's time callouts ("+3", "-12") apart. Every callout rises at one steady speed
+// for one lifetime, so the gap between two of them never changes while both live: a newcomer
+// only has to start clear of the others. It takes the first of two spots beside the bomb, one
+// on each side, that is clear; when neither is, the oldest callouts end early until one is.
+class CalloutLanes {
+public:
+    static constexpr size_t kMaxLive = 8;
+    // From the first spot (the clone's own place) to the second, on the bomb's other side.
+    static constexpr float kLaneSpacing = 2.7f;
+
+    // The clone has just been placed at the first spot under its parent and given its text;
+    // moves it to a clear spot.
+    void Place(GameObject& clone, double now);
+
+private:
+    struct Callout {
+        Ref<TextFeedback> feedback;
+        glm::vec2 at{0.f};    // the spot in its parent's frame, where it started rising
+        glm::vec2 size{0.f};  // its largest extent while it lives
+        float speed = 0.f;    // rise per second
+        float life = 0.f;
+        double bornAt = 0.0;
+    };
+
+    bool Clear(const Callout& newcomer, double now) const;
+    bool RetireOldest(double now);
+
+    std::array<Callout, kMaxLive> live{};
+};
+
+}  // namespace sw

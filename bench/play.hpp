@@ -16,9 +16,11 @@
 #include "app/autoplayer.hpp"
 #include "backend/common/file_prefs_storage.hpp"
 #include "content/scenes.hpp"
+#include "flow/game_settings.hpp"
 #include "flow/level_manager.hpp"
 #include "platform/button.hpp"
 #include "platform/engine.hpp"
+#include "platform/singleton.hpp"
 
 namespace sw::bench {
 
@@ -38,7 +40,7 @@ public:
           storage(folder + "/prefs.json"),
           engine(seed, storage),
           player(playToLose) {
-        engine.prefs.SetInt("levelCount", level);
+        engine.prefs.SetInt(kLevelCountKey, level);
         engine.SetBuildList(content::BuildList());
         engine.LoadScene(content::kGameplayScene);
     }
@@ -59,7 +61,7 @@ public:
         return seconds;
     }
 
-    LevelManager* level() const { return LevelManager::instance.Get(); }
+    LevelManager* level() const { return FindInstance<LevelManager>(engine); }
     bool InState(LevelManager::LevelState state) const {
         return level() != nullptr && level()->state == state;
     }

@@ -44,7 +44,7 @@ private:
     void StartScene(double runTime);
     bool PressPanelButton(double runTime);
     void Steer(Engine& engine, const GameObject& runner);
-    float ChooseTargetX(const glm::vec3& runner);
+    float ChooseTargetX(Engine& engine, const glm::vec3& runner);
     void TapWires(Engine& engine, double runTime);
     bool NeedsColor(WireType type) const;
     void CountBombWires();

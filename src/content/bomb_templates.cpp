@@ -10,6 +10,11 @@ namespace sw::content {
 
 namespace {
 
+// Built once per engine, on first use.
+struct WireTemplateSlot {
+    Ref<GameObject> wire;
+};
+
 // In the anchor's units: a wire is 0.12 long and 0.012 thick.
 constexpr float kHalfLength = 0.05f;
 // Thick enough to see and aim a fingertip at; the tap target is the wider collider.
@@ -61,7 +66,7 @@ GameObject& MakeWire(Engine& engine) {
 }  // namespace
 
 const Ref<GameObject>& GetWireTemplate(Engine& engine) {
-    static Ref<GameObject> wire;
+    Ref<GameObject>& wire = engine.state.Get<WireTemplateSlot>().wire;
     if (!wire) {
         wire = &MakeWire(engine);
     }

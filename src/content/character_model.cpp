@@ -13,6 +13,11 @@ namespace sw::content {
 
 namespace {
 
+// Built once per engine, on first use.
+struct SmokeTemplateSlot {
+    Ref<GameObject> smoke;
+};
+
 // The boots hang from a bone one unit above the feet, so their smoke lands on the ground.
 constexpr glm::vec3 kBootBone{0.f, 1.f, 0.f};
 constexpr float kFootSide = 0.1f;
@@ -22,7 +27,7 @@ constexpr glm::vec3 kLeftGrip{-0.4f, 1.2f, 0.3f};
 constexpr glm::vec3 kRightGrip{0.4f, 1.2f, 0.3f};
 
 GameObject& SmokeTemplate(Engine& engine) {
-    static Ref<GameObject> smoke;
+    Ref<GameObject>& smoke = engine.state.Get<SmokeTemplateSlot>().smoke;
     if (!smoke) {
         GameObject& root = engine.CreateTemplate("BootSmoke");
         engine.DontDestroyOnLoad(root);

@@ -88,7 +88,7 @@ void AddPraise(Engine& engine, GameObject& sparks) {
 }  // namespace
 
 const EffectTemplates& GetEffectTemplates(Engine& engine) {
-    static EffectTemplates templates;
+    EffectTemplates& templates = engine.state.Get<EffectTemplates>();
     if (!templates.timeFeedback) {
         templates.timeFeedback = &MakeTimeFeedback(engine);
         templates.explosion = &MakeExplosion(engine);

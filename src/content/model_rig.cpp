@@ -9,6 +9,11 @@ namespace sw::content {
 
 namespace {
 
+// Built once per engine, on first use.
+struct SplashTemplateSlot {
+    Ref<GameObject> splash;
+};
+
 // The countdowns run 25 or 20 s: the runner starts to sweat with a third of a short one left
 // and panics in the last five seconds.
 constexpr int kAnxiousThreshold = 8;
@@ -41,7 +46,7 @@ void SetUpDrops(ParticleSystem& drops, float rate) {
 }
 
 GameObject& MakeSplashTemplate(Engine& engine) {
-    static Ref<GameObject> splash;
+    Ref<GameObject>& splash = engine.state.Get<SplashTemplateSlot>().splash;
     if (!splash) {
         GameObject& root = engine.CreateTemplate("WaterSplash");
         engine.DontDestroyOnLoad(root);

@@ -11,6 +11,9 @@ constexpr float kRunSpeed = 10.f;
 constexpr float kDragSpeed = 0.11f;
 constexpr float kDragIncrementSpeed = 25.f;
 
+// The tag of the ground the runner runs on, by which the renderer finds the track to draw.
+constexpr const char* kTrackTag = "Track";
+
 // The runner with its model and the bomb it carries, the ground it runs on, and the main
 // camera that follows it.
 void BuildRunnerRig(Engine& engine);

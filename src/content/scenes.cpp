@@ -59,7 +59,7 @@ void AddDebugPanel(Engine& engine, Transform& canvas) {
 }
 
 // Creation order matters: Settings first so the asset is there for everyone, then the level
-// manager, before anything that reaches for LevelManager::Instance() when it is created.
+// manager, before anything that reaches for LevelManager::Instance(engine()) when it is created.
 void BuildGameplay(Engine& engine) {
     engine.CreateGameObject("Settings").AddComponent<Settings>()._settings = MakeGameSettings();
     LevelManager& levelManager =

@@ -208,8 +208,7 @@ GameObject& MakeLevelEnd(Engine& engine) {
 }  // namespace
 
 const TrackTemplates& GetTrackTemplates(Engine& engine) {
-    static TrackTemplates templates;
-    // Refs of an earlier engine read as absent, so each engine builds its own set.
+    TrackTemplates& templates = engine.state.Get<TrackTemplates>();
     if (!templates.gateRow) {
         templates.gateRow = &MakeGateRow(engine);
         templates.collectibleSet = &MakeCollectibleSet(engine);

@@ -18,6 +18,7 @@
 #include "platform/random.hpp"
 #include "platform/scheduler.hpp"
 #include "platform/services.hpp"
+#include "platform/state_store.hpp"
 #include "platform/time.hpp"
 #include "platform/tween.hpp"
 
@@ -43,10 +44,10 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine that is running, for the managers' static accessors. One at a time.
-    static Engine& Current();
-    static bool HasCurrent();
-
+    // First, so that it outlives every object and handle of this engine.
+    ObjectRegistry registry;
+    // What the game keeps per engine (registered managers, templates built once).
+    StateStore state;
     Time time;
     Input input;
     EventLog log;

@@ -21,7 +21,7 @@ void GateTrio::Start() {
     for (Gate* gate : found) {
         gates.emplace_back(gate);
     }
-    LevelManager& level = LevelManager::Instance();
+    LevelManager& level = LevelManager::Instance(engine());
     noOfGates = level.currentLevel < 3 ? 1 : engine().random.Range(1, 4);
     ShuffleList();
 

@@ -16,7 +16,7 @@ constexpr glm::vec3 kForward{0.f, 0.f, 1.f};
 }  // namespace
 
 int Spawner::noOfGates() const {
-    return LevelManager::Instance().noOfGates;
+    return LevelManager::Instance(engine()).noOfGates;
 }
 
 int Spawner::noOfCollectibles() const {
@@ -24,7 +24,7 @@ int Spawner::noOfCollectibles() const {
 }
 
 SpawnData Spawner::GenerateNewSpawnData() {
-    if (LevelManager::Instance().currentLevel <= 1) {
+    if (LevelManager::Instance(engine()).currentLevel <= 1) {
         noOfObstacles = 0;
     }
     auto items = std::make_shared<std::vector<ItemData>>();
@@ -151,7 +151,7 @@ void Spawner::Spawn(const SpawnData& spawnData) {
     }
     e.log.Record("layout", {{"items", placed}, {"end_z", endAt.z}});
     e.log.Log("Level spawn complete! (Object count: " + std::to_string(spawnData.Count()) + ")");
-    Settings::Instance().previousSpawnData = spawnData;
+    Settings::Instance(engine()).previousSpawnData = spawnData;
 
     if (placesEnd) {
         e.Instantiate(*levelEndTemplate, endAt, glm::quat(1, 0, 0, 0), &transform());

@@ -12,9 +12,10 @@
 // Small scene pieces shared by the tests of the wires, the gates and their rules.
 namespace sw::test_scene {
 
-// The settings asset's entry for a wire colour.
+// The settings asset's entry for a wire colour (as authored: the running game may reorder them).
 inline ColorInfo InfoOf(WireType type) {
-    for (const ColorInfo& info : Settings::s->colors) {
+    static const GameSettings asset = content::MakeGameSettings();
+    for (const ColorInfo& info : asset.colors) {
         if (info.type == type) {
             return info;
         }

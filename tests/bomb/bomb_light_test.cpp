@@ -15,6 +15,7 @@
 #include "platform/camera_shake.hpp"
 #include "platform/engine.hpp"
 #include "platform/prefs.hpp"
+#include "platform/singleton.hpp"
 
 namespace sw {
 namespace {
@@ -45,7 +46,7 @@ public:
         }
     }
 
-    Diffuser& diffuser() const { return *LevelManager::Instance().diffuser; }
+    Diffuser& diffuser() const { return *(*FindInstance<LevelManager>(engine)).diffuser; }
     std::vector<BombLight*> Lights() const {
         std::vector<BombLight*> lights;
         for (const Ref<BombLight>& light : diffuser().bombLights) {
@@ -53,14 +54,14 @@ public:
         }
         return lights;
     }
-    float Shake() const { return Camera::main()->GetComponent<CameraShake>()->amount(); }
+    float Shake() const { return Camera::main(engine)->GetComponent<CameraShake>()->amount(); }
 
     MemoryPrefsStorage storage;
     Engine engine;
 };
 
 void ExpectGreen(const BombLight& light) {
-    const GameSettings& s = *Settings::s;
+    const GameSettings& s = *Settings::s(light.engine());
     EXPECT_EQ(light.state, State::Green);
     ExpectColor(light.meshRenderer->materials.front().color, s.positiveColor);
     ExpectColor(light.light->color, s.positiveBombLightColor);
@@ -81,7 +82,7 @@ TEST(BombLightTest, EveryLightStartsGreenWithItsCrossHidden) {
 TEST(BombLightTest, RedShowsTheMistakeViewFiftyMillisecondsLater) {
     Gameplay game;
     BombLight& light = *game.Lights()[1];
-    const GameSettings& s = *Settings::s;
+    const GameSettings& s = *Settings::s(game.engine);
     Transform& glow = light.light->transform();
     Transform& cross = light.crossImage->transform();
     const glm::vec3 glowScale = glow.localScale;

@@ -23,6 +23,7 @@
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
 #include "platform/prefs.hpp"
+#include "platform/singleton.hpp"
 
 namespace sw {
 namespace {
@@ -103,7 +104,7 @@ public:
 
     void StartRun() { Tap(kStartPress); }
 
-    LevelManager& level() const { return LevelManager::Instance(); }
+    LevelManager& level() const { return (*FindInstance<LevelManager>(engine)); }
     Diffuser& diffuser() const { return *level().diffuser; }
 
     size_t Mark() const { return engine.log.Lines().size(); }
@@ -371,7 +372,7 @@ glm::vec2 PixelOf(const Camera& camera, const glm::vec3& world) {
 class Gameplay : public Driver {
 public:
     Gameplay(uint64_t seed, int level) : Driver(seed) {
-        engine.prefs.SetInt("levelCount", level);
+        engine.prefs.SetInt(kLevelCountKey, level);
         engine.SetBuildList(content::BuildList());
         engine.LoadScene(content::kGameplayScene);
         Step();
@@ -388,7 +389,7 @@ public:
     // Where the wire is on screen right now: the next frame's tap sees the same poses, since
     // the camera follows in late update and tweens run after the tap is read.
     glm::vec2 PixelOfWire(const Wire& wire) const {
-        return PixelOf(*Camera::main(), wire.transform().position());
+        return PixelOf(*Camera::main(engine), wire.transform().position());
     }
 
     void TapWire(const Wire& wire) { Tap(PixelOfWire(wire)); }

@@ -21,6 +21,7 @@
 #include "flow/settings.hpp"
 #include "platform/engine.hpp"
 #include "platform/prefs.hpp"
+#include "platform/singleton.hpp"
 
 namespace sw {
 namespace {
@@ -48,7 +49,7 @@ std::vector<std::string> LastDrawn(const EventLog& log) {
 class Gameplay {
 public:
     Gameplay(uint64_t seed, int level) : engine(seed, storage) {
-        engine.prefs.SetInt("levelCount", level);
+        engine.prefs.SetInt(kLevelCountKey, level);
         engine.SetBuildList(content::BuildList());
         engine.LoadScene(content::kGameplayScene);
         Step();
@@ -70,7 +71,7 @@ public:
 
     std::vector<WireType> WireTypes() const {
         std::vector<WireType> types;
-        for (const Ref<Wire>& wire : LevelManager::Instance().diffuser->wires) {
+        for (const Ref<Wire>& wire : (*FindInstance<LevelManager>(engine)).diffuser->wires) {
             types.push_back(wire->type);
         }
         return types;
@@ -88,7 +89,7 @@ TEST(GenerateWiresTest, LevelOneRedrawsTheBlackOfTheFlippedTableThenTakesYellow)
     for (uint64_t seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Gameplay game(seed, 1);
-        EXPECT_EQ(Settings::s->colors.front().type, WireType::black);
+        EXPECT_EQ(Settings::s(game.engine)->colors.front().type, WireType::black);
         const std::vector<WireType> first = game.WireTypes();
         ASSERT_EQ(first.size(), 1u);
         EXPECT_NE(first[0], WireType::black);
@@ -96,7 +97,7 @@ TEST(GenerateWiresTest, LevelOneRedrawsTheBlackOfTheFlippedTableThenTakesYellow)
         firstBombColors.insert(WireTypeName(first[0]));
 
         game.Reload();
-        EXPECT_EQ(Settings::s->colors.front().type, WireType::yellow);
+        EXPECT_EQ(Settings::s(game.engine)->colors.front().type, WireType::yellow);
         EXPECT_EQ(game.WireTypes(), std::vector<WireType>{WireType::yellow});
         EXPECT_EQ(LastDrawn(game.engine.log), std::vector<std::string>{"yellow"});
     }
@@ -121,7 +122,7 @@ public:
 
     // The anchor the bomb hangs its wires under, after the bomb's start.
     Transform& AddBomb(int wires, int colors) {
-        LevelManager& level = LevelManager::Instance();
+        LevelManager& level = LevelManager::Instance(engine);
         level.noOfWires = wires;
         level.noOfDifferentWires = colors;
         Transform* anchor = nullptr;
@@ -210,7 +211,7 @@ TEST(GenerateWiresTest, DrawsOnlyFromTheFrontOfTheTable) {
     for (uint64_t seed = 1; seed <= 30; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         WireBench bench(seed);
-        std::vector<ColorInfo>& colors = Settings::s->colors;
+        std::vector<ColorInfo>& colors = Settings::s(bench.engine)->colors;
         std::reverse(colors.begin(), colors.end());
         const Transform& anchor = bench.AddBomb(4, 2);
         EXPECT_EQ(colors.front().type, WireType::yellow);

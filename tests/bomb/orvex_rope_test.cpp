@@ -176,7 +176,7 @@ class FireTest : public ::testing::TestWithParam<FireCase> {};
 
 TEST_P(FireTest, GoesOutWhenTheLevelEnds) {
     FuseBench bench(30, 1.f);
-    GetParam().end(LevelManager::Instance());
+    GetParam().end(LevelManager::Instance(bench.engine));
     EXPECT_FALSE(bench.flame->activeSelf());
 }
 

@@ -17,8 +17,10 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
+// As authored: the running game may reorder the colours, never change them.
 glm::vec4 ColorOf(WireType type) {
-    for (const ColorInfo& info : Settings::s->colors) {
+    static const GameSettings asset = content::MakeGameSettings();
+    for (const ColorInfo& info : asset.colors) {
         if (info.type == type) {
             return info.color;
         }
@@ -54,8 +56,8 @@ public:
 
     // What the diffuser does after every change of the list.
     void Show(std::vector<ColorRequirement> list) {
-        LevelManager::Instance().requirements = std::move(list);
-        LevelManager::Instance().UpdateUIEvent.Raise();
+        LevelManager::Instance(engine).requirements = std::move(list);
+        LevelManager::Instance(engine).UpdateUIEvent.Raise();
     }
 
     RequiremetCell& Cell(size_t i) const { return *controller->cells.at(i); }

@@ -18,7 +18,7 @@ TEST(TextFeedbackTest, ShowsTheSignedAmountInTheColourOfItsSign) {
     TextMesh& mesh = object.AddComponent<TextMesh>();
     TextFeedback& feedback = object.AddComponent<TextFeedback>();
     feedback.feedbackText = &mesh;
-    const GameSettings& settings = *Settings::s;
+    const GameSettings& settings = *Settings::s(run.engine);
     const struct {
         float value;
         const char* text;

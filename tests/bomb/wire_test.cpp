@@ -21,6 +21,7 @@
 #include "platform/engine.hpp"
 #include "platform/particle_system.hpp"
 #include "platform/prefs.hpp"
+#include "platform/singleton.hpp"
 
 namespace sw {
 namespace {
@@ -101,8 +102,8 @@ public:
         return wire;
     }
 
-    Diffuser& diffuser() const { return *LevelManager::Instance().diffuser; }
-    LevelManager& level() const { return LevelManager::Instance(); }
+    Diffuser& diffuser() const { return *(*FindInstance<LevelManager>(engine)).diffuser; }
+    LevelManager& level() const { return (*FindInstance<LevelManager>(engine)); }
     size_t Haptics() const { return engine.log.OfType("haptic").size(); }
 
     MemoryPrefsStorage storage;

@@ -12,10 +12,12 @@
 #include <nlohmann/json.hpp>
 
 #include "content/scenes.hpp"
+#include "flow/game_settings.hpp"
 #include "flow/level_manager.hpp"
 #include "platform/component.hpp"
 #include "platform/engine.hpp"
 #include "platform/prefs.hpp"
+#include "platform/singleton.hpp"
 
 namespace sw::fixture {
 
@@ -87,7 +89,7 @@ public:
                          std::optional<std::string> storedPrefs = std::nullopt)
         : storage(StorageHolding(std::move(storedPrefs))), engine(seed, storage) {
         if (level) {
-            engine.prefs.SetInt("levelCount", *level);
+            engine.prefs.SetInt(kLevelCountKey, *level);
         }
         engine.SetBuildList(content::BuildList());
         engine.LoadScene(content::kGameplayScene);
@@ -128,7 +130,7 @@ public:
                 {"end_z", record.value("end_z", nlohmann::json())}};
     }
 
-    LevelManager& level() const { return LevelManager::Instance(); }
+    LevelManager& level() const { return (*FindInstance<LevelManager>(engine)); }
     std::vector<nlohmann::json> Records() const { return ParseRecords(engine.log.Lines()); }
     nlohmann::json LastOfType(const char* type) const {
         std::vector<nlohmann::json> found = engine.log.OfType(type);

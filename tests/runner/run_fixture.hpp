@@ -18,6 +18,7 @@
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
 #include "platform/prefs.hpp"
+#include "platform/singleton.hpp"
 #include "runner/camera_follow.hpp"
 #include "runner/player_movement.hpp"
 
@@ -95,7 +96,7 @@ public:
         Release();
     }
 
-    LevelManager& level() const { return LevelManager::Instance(); }
+    LevelManager& level() const { return (*FindInstance<LevelManager>(engine)); }
     PlayerMovement& movement() const { return *movementRef; }
     Transform& runner() const { return movementRef->transform(); }
     Bomb& bomb() const { return *bombRef; }

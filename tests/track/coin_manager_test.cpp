@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine.hpp"
+#include "platform/singleton.hpp"
 #include "platform/ui.hpp"
 #include "track/coin.hpp"
 
@@ -18,7 +19,6 @@ constexpr double kFrame = 1.0 / 60;
 class CoinManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CoinManager::instance.Reset();
         GameObject& camera = engine.CreateGameObject("Main Camera");
         camera.tag = "MainCamera";
         cam = &camera.AddComponent<Camera>();
@@ -175,15 +175,13 @@ TEST_F(CoinManagerTest, NothingToStartMakesNoCoins) {
 }
 
 TEST_F(CoinManagerTest, OneManagerIsRegistered) {
-    EXPECT_EQ(&CoinManager::Instance(), manager);
+    EXPECT_EQ(&CoinManager::Instance(engine), manager);
     Ref<GameObject> second = &engine.CreateGameObject("SecondBurst");
     second->AddComponent<CoinManager>();
     EXPECT_FALSE(second) << "a later manager removes its own object";
 
     engine.Destroy(manager->gameObject());
-    CoinManager& made = CoinManager::Instance();
-    EXPECT_EQ(made.gameObject().name, "CoinManager");
-    EXPECT_EQ(CoinManager::instance.Get(), &made);
+    EXPECT_EQ(FindInstance<CoinManager>(engine), nullptr) << "none is made in its place";
 }
 
 }  // namespace

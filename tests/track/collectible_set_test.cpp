@@ -20,7 +20,6 @@ namespace {
 class CollectibleSetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Settings::s = nullptr;
         engine.CreateGameObject("Settings").AddComponent<Settings>()._settings =
             content::MakeGameSettings();
         pickup = &engine.CreateTemplate("Pickup");

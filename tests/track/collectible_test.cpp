@@ -17,7 +17,6 @@ namespace {
 class CollectibleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Settings::s = nullptr;
         engine.CreateGameObject("Settings").AddComponent<Settings>()._settings =
             content::MakeGameSettings();
     }
@@ -63,7 +62,7 @@ TEST_F(CollectibleTest, LabelAndColourShowTheValue) {
         pickups.push_back(&MakePickup(c.value, false));
     }
     Step();
-    const GameSettings& asset = *Settings::s;
+    const GameSettings& asset = *Settings::s(engine);
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.label);
@@ -89,7 +88,7 @@ TEST_F(CollectibleTest, RandomValuesKeepTheirRangeAndOdds) {
     constexpr int kPickups = 2000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layout);
-        Settings::Instance().shouldLoadPreviousSetup = c.replay;
+        Settings::Instance(engine).shouldLoadPreviousSetup = c.replay;
         std::vector<Ref<Collectible>> pickups;
         for (int i = 0; i < kPickups; ++i) {
             pickups.emplace_back(&MakePickup(0.f, true));

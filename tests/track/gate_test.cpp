@@ -26,6 +26,7 @@
 #include "platform/engine.hpp"
 #include "platform/physics.hpp"
 #include "platform/prefs.hpp"
+#include "platform/singleton.hpp"
 
 namespace sw {
 namespace {
@@ -77,7 +78,7 @@ void BuildBench(Engine& engine) {
 class GateBench {
 public:
     GateBench(uint64_t seed, int level) : engine(seed, storage) {
-        engine.prefs.SetInt("levelCount", level);
+        engine.prefs.SetInt(kLevelCountKey, level);
         engine.SetBuildList({{"Bench", &BuildBench}});
         engine.LoadScene(0);
         Step();
@@ -142,8 +143,8 @@ public:
     }
 
     Transform& runner() const { return engine.Find("Player")->transform(); }
-    Diffuser& diffuser() const { return *LevelManager::Instance().diffuser; }
-    LevelManager& level() const { return LevelManager::Instance(); }
+    Diffuser& diffuser() const { return *(*FindInstance<LevelManager>(engine)).diffuser; }
+    LevelManager& level() const { return (*FindInstance<LevelManager>(engine)); }
     size_t CountOf(const char* type) const { return engine.log.OfType(type).size(); }
 
     MemoryPrefsStorage storage;
@@ -229,7 +230,7 @@ TEST(GateTest, MistakeFadesToRedOverAQuarterSecond) {
     EXPECT_EQ(bench.diffuser().mistakeCount, 1);
     EXPECT_EQ(bench.CountOf("mistake"), 1u);
     EXPECT_EQ(bench.CountOf("cut"), 0u);
-    const glm::vec4 red = Settings::s->negativeColor;
+    const glm::vec4 red = Settings::s(bench.engine)->negativeColor;
     // Two frames in: on its way.
     EXPECT_GT(glm::distance(ColourMaterial(gate).color, red), 0.05f);
     bench.Step(10);

@@ -35,14 +35,14 @@ constexpr double kFrame = 1.0 / 60.0;
 class RowBench {
 public:
     RowBench(uint64_t seed, int level) : engine(seed, storage) {
-        engine.prefs.SetInt("levelCount", level);
+        engine.prefs.SetInt(kLevelCountKey, level);
         engine.SetBuildList({{"Bench", &test_scene::BuildBombBench}});
         engine.LoadScene(0);
         engine.Frame(kFrame);
     }
 
     void AddWires(const std::vector<WireType>& types) {
-        Diffuser& diffuser = *LevelManager::Instance().diffuser;
+        Diffuser& diffuser = *LevelManager::Instance(engine).diffuser;
         for (WireType type : types) {
             GameObject& clone =
                 engine.Instantiate(*content::GetWireTemplate(engine), &diffuser.transform());

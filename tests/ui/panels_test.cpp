@@ -120,7 +120,7 @@ TEST(LevelPanelTest, TheRibbonLeadsAndEverythingIsGrownAt1Point4Seconds) {
     for (const bool won : {true, false}) {
         SCOPED_TRACE(won ? "complete" : "failed");
         PanelScene scene;
-        UIManager& ui = UIManager::Instance();
+        UIManager& ui = UIManager::Instance(*scene.engine);
         GameObject& panel = won ? *ui.levelCompletePanel : *ui.levelFailedPanel;
         panel.SetActive(true);
         const LevelPanelElements& e = won ? panel.GetComponent<LevelCompletedPanel>()->elements

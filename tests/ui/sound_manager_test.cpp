@@ -46,7 +46,7 @@ protected:
         }
     }
 
-    SoundManager& sound() const { return *SoundManager::Instance(); }
+    SoundManager& sound() const { return *SoundManager::Instance(*engine); }
     SoundButtonController& button() const {
         return *engine->FindObjectOfType<SoundButtonController>();
     }
@@ -218,7 +218,7 @@ TEST_F(SoundTest, ASecondManagerPlaysItsOwnMusicButIsNotTheRegisteredOne) {
     SoundManager& first = sound();
     content::BuildSound(*engine);
     Step();
-    EXPECT_EQ(SoundManager::Instance(), &first);
+    EXPECT_EQ(SoundManager::Instance(*engine), &first);
     std::vector<SoundManager*> managers;
     engine->FindObjectsOfType(managers);
     ASSERT_EQ(managers.size(), 2u);

@@ -5,6 +5,7 @@
 
 #include "bomb/wire.hpp"
 #include "platform/camera.hpp"
+#include "platform/engine.hpp"
 #include "platform/singleton.hpp"
 #include "play.hpp"
 

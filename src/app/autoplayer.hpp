@@ -6,6 +6,7 @@
 
 #include "backend/headless/headless_runner.hpp"
 #include "bomb/wire_type.hpp"
+#include "platform/game_object.hpp"
 
 namespace sw {
 

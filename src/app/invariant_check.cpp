@@ -1,4 +1,6 @@
 #include "app/invariant_check.hpp"
+
+#include "platform/engine.hpp"
 #include "platform/singleton.hpp"
 
 namespace sw {

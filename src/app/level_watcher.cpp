@@ -5,6 +5,7 @@
 #include <string>
 
 #include "flow/settings.hpp"
+#include "platform/engine.hpp"
 #include "platform/singleton.hpp"
 
 namespace sw {

@@ -25,6 +25,7 @@
 #include "flow/game_settings.hpp"
 #include "flow/level_manager.hpp"
 #include "platform/button.hpp"
+#include "platform/engine.hpp"
 #include "platform/input_field.hpp"
 #include "platform/singleton.hpp"
 #include "runner/player_movement.hpp"

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "bomb/orvex_rope.hpp"
 #include "bomb/text_feedback.hpp"
 #include "bomb/wire.hpp"

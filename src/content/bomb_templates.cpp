@@ -3,6 +3,7 @@
 #include "bomb/diffuser.hpp"
 #include "bomb/wire.hpp"
 #include "content/effect_templates.hpp"
+#include "platform/engine.hpp"
 #include "platform/mesh_renderer.hpp"
 #include "platform/physics.hpp"
 

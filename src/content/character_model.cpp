@@ -1,6 +1,7 @@
 #include "content/character_model.hpp"
 
 #include "platform/animator.hpp"
+#include "platform/engine.hpp"
 #include "platform/mesh_renderer.hpp"
 #include "platform/particle_system.hpp"
 #include "platform/skinned_mesh_renderer.hpp"

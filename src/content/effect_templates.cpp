@@ -2,6 +2,7 @@
 
 #include "bomb/text_feedback.hpp"
 #include "platform/animation_clip.hpp"
+#include "platform/engine.hpp"
 #include "platform/mesh_renderer.hpp"
 #include "platform/particle_system.hpp"
 #include "platform/text_mesh.hpp"

@@ -2,6 +2,7 @@
 
 #include "platform/animation.hpp"
 #include "platform/animation_clip.hpp"
+#include "platform/engine.hpp"
 #include "platform/mesh_renderer.hpp"
 #include "runner/cursor_controller.hpp"
 #include "runner/tap_indicator.hpp"

@@ -1,6 +1,7 @@
 #include "content/model_rig.hpp"
 
 #include "content/effect_templates.hpp"
+#include "platform/engine.hpp"
 #include "platform/mesh_renderer.hpp"
 #include "platform/particle_system.hpp"
 #include "runner/model_driver.hpp"

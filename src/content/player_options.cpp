@@ -2,6 +2,7 @@
 
 #include "content/runner_rig.hpp"
 #include "platform/button.hpp"
+#include "platform/engine.hpp"
 #include "platform/lighting_preset.hpp"
 #include "platform/text_mesh.hpp"
 #include "platform/ui.hpp"

@@ -17,6 +17,7 @@
 #include "flow/tutorial_manager.hpp"
 #include "platform/assert.hpp"
 #include "platform/button.hpp"
+#include "platform/engine.hpp"
 #include "runner/model_driver.hpp"
 #include "track/spawner.hpp"
 

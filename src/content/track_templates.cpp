@@ -1,5 +1,6 @@
 #include "content/track_templates.hpp"
 
+#include "platform/engine.hpp"
 #include "platform/mesh_renderer.hpp"
 #include "platform/particle_system.hpp"
 #include "platform/physics.hpp"

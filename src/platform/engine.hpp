@@ -16,6 +16,7 @@
 #include "platform/physics.hpp"
 #include "platform/prefs.hpp"
 #include "platform/random.hpp"
+#include "platform/scene_entry.hpp"
 #include "platform/scheduler.hpp"
 #include "platform/services.hpp"
 #include "platform/state_store.hpp"
@@ -23,14 +24,6 @@
 #include "platform/tween.hpp"
 
 namespace sw {
-
-class Engine;
-
-// A scene of the build list: a function that creates its objects.
-struct SceneEntry {
-    std::string name;
-    void (*build)(Engine& engine);
-};
 
 // Owns the objects of the running scene and everything around them, and runs one frame at a
 // time:

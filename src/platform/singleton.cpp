@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/engine.hpp"
+
 namespace sw::detail {
 
 void ReportMissingInstance(Engine& engine, std::string_view objectName) {

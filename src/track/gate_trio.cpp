@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "bomb/diffuser.hpp"
 #include "flow/level_manager.hpp"
 #include "platform/engine.hpp"

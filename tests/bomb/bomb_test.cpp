@@ -13,6 +13,7 @@
 
 #include "../runner/run_fixture.hpp"
 #include "bomb/text_feedback.hpp"
+#include "platform/engine.hpp"
 #include "platform/physics.hpp"
 
 namespace sw {

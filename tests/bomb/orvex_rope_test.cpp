@@ -8,6 +8,7 @@
 
 #include "../runner/run_fixture.hpp"
 #include "fuse_bench.hpp"
+#include "platform/engine.hpp"
 
 namespace sw {
 namespace {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "../runner/run_fixture.hpp"
+#include "platform/engine.hpp"
 
 namespace sw {
 namespace {

@@ -17,6 +17,7 @@
 #include "content/track_templates.hpp"
 #include "flow/settings.hpp"
 #include "flow/tutorial_manager.hpp"
+#include "platform/engine.hpp"
 #include "platform/singleton.hpp"
 #include "track/spawner.hpp"
 

@@ -8,6 +8,7 @@
 
 #include "flow/settings.hpp"
 #include "level_fixture.hpp"
+#include "platform/engine.hpp"
 
 namespace sw {
 namespace {

@@ -11,6 +11,7 @@
 
 #include "flow/settings.hpp"
 #include "level_fixture.hpp"
+#include "platform/engine.hpp"
 #include "platform/singleton.hpp"
 
 namespace sw {

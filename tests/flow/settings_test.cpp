@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "level_fixture.hpp"
+#include "platform/engine.hpp"
 #include "platform/singleton.hpp"
 #include "track/spawner.hpp"
 

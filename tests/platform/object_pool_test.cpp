@@ -1,6 +1,7 @@
 #include "platform/object_pool.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine.hpp"
 #include "platform/singleton.hpp"

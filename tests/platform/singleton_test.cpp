@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine.hpp"
+
 namespace sw {
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine.hpp"
 #include "run_fixture.hpp"
 #include "runner/sensitivity_ui.hpp"
 #include "runner/tap_indicator.hpp"

@@ -4,6 +4,7 @@
 
 #include "../runner/run_fixture.hpp"
 #include "content/track_templates.hpp"
+#include "platform/engine.hpp"
 #include "platform/object_pool.hpp"
 #include "platform/physics.hpp"
 #include "platform/singleton.hpp"

@@ -14,6 +14,7 @@
 #include "../flow/level_fixture.hpp"
 #include "flow/level_manager.hpp"
 #include "flow/settings.hpp"
+#include "platform/engine.hpp"
 
 namespace sw {
 namespace {

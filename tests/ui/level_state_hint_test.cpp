@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../flow/level_fixture.hpp"
+#include "platform/engine.hpp"
 
 namespace sw {
 namespace {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "backend/headless/headless_runner.hpp"
 #include "content/scenes.hpp"

@@ -6,6 +6,7 @@
 #include "../runner/run_fixture.hpp"
 #include "bomb/diffuser.hpp"
 #include "bomb/wire.hpp"
+#include "platform/engine.hpp"
 #include "track/collectible.hpp"
 #include "ui/sound_manager.hpp"
 

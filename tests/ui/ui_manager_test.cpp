@@ -13,6 +13,7 @@
 #include "../flow/level_fixture.hpp"
 #include "backend/headless/headless_runner.hpp"
 #include "flow/settings.hpp"
+#include "platform/engine.hpp"
 
 namespace sw {
 namespace {

@@ -4,15 +4,16 @@
 #include <cmath>
 #include <cstdio>
 
-#include "backend/common/file_prefs_storage.hpp"
 #include "backend/common/app_visibility.hpp"
-#include "backend/desktop/audio_player.hpp"
+#include "backend/common/file_prefs_storage.hpp"
 #include "backend/common/keyboard_text.hpp"
+#include "backend/desktop/audio_player.hpp"
 #include "backend/desktop/screenshot.hpp"
 #include "backend/desktop/window.hpp"
 #include "backend/gl/pointer_router.hpp"
 #include "backend/gl/renderer.hpp"
 #include "backend/headless/input_script.hpp"
+#include "platform/engine.hpp"
 
 namespace sw {
 namespace {

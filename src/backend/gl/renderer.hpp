@@ -14,11 +14,13 @@
 #include "backend/gl/mesh_library.hpp"
 #include "backend/gl/particle_sim.hpp"
 #include "backend/gl/quad_batch.hpp"
-#include "platform/engine.hpp"
+#include "platform/game_object.hpp"
 #include "platform/mesh_renderer.hpp"
 #include "platform/text_mesh.hpp"
 
 namespace sw {
+
+class Engine;
 
 class Animator;
 class Bomb;

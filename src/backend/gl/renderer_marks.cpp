@@ -11,6 +11,7 @@
 #include "bomb/bomb.hpp"
 #include "bomb/diffuser.hpp"
 #include "bomb/wire.hpp"
+#include "platform/engine.hpp"
 #include "runner/player_movement.hpp"
 #include "track/collectible.hpp"
 #include "track/gate.hpp"

@@ -14,6 +14,7 @@
 #include "backend/common/file_prefs_storage.hpp"
 #include "backend/headless/input_script.hpp"
 #include "platform/button.hpp"
+#include "platform/engine.hpp"
 #include "platform/input_field.hpp"
 
 namespace sw {

@@ -1,14 +1,20 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "backend/common/run_options.hpp"
 #include "backend/headless/input_script.hpp"
-#include "platform/engine.hpp"
+#include "platform/scene_entry.hpp"
 
 namespace sw {
+
+class Engine;
+class Prefs;
 
 struct RunSummary {
     int exitCode = 0;

@@ -24,6 +24,7 @@
 #include "flow/level_manager.hpp"
 #include "flow/settings.hpp"
 #include "platform/camera.hpp"
+#include "platform/engine.hpp"
 #include "platform/mesh_renderer.hpp"
 #include "platform/singleton.hpp"
 #include "platform/text_mesh.hpp"

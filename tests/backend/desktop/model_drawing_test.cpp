@@ -15,6 +15,7 @@
 #include "content/scenes.hpp"
 #include "flow/level_manager.hpp"
 #include "platform/camera.hpp"
+#include "platform/engine.hpp"
 #include "platform/mesh_renderer.hpp"
 #include "runner/boot.hpp"
 #include "runner/model_controller.hpp"

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/button.hpp"
+#include "platform/engine.hpp"
 
 namespace sw {
 namespace {

@@ -16,7 +16,9 @@ bool SameName(const char* stored, std::string_view method) {
     return std::string_view(stored) == method;
 }
 
+// Builds without exceptions (the browser's) never get here: nothing can throw.
 std::string ExceptionText(const std::exception_ptr& error) {
+#if defined(__cpp_exceptions)
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& exception) {
@@ -24,6 +26,10 @@ std::string ExceptionText(const std::exception_ptr& error) {
     } catch (...) {
         return "an exception of unknown type";
     }
+#else
+    static_cast<void>(error);
+    return "an exception";
+#endif
 }
 
 bool RoutineMayRun(const Ref<Component>& owner) {

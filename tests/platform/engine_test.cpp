@@ -535,6 +535,33 @@ TEST_F(EngineTest, ADestroyedComponentStopsAtOnceAndLeavesItsObjectRunning) {
     EXPECT_EQ(object.GetComponent<Greeter>(), &kept);
 }
 
+// Within a frame a destroyed object's memory lives on, so a stale reference can still reach it.
+#ifdef NDEBUG
+TEST_F(EngineTest, AComponentAddedToADestroyedObjectReadsDestroyedAndNeverWakes) {
+    Doer& doer = engine.CreateGameObject("Doer").AddComponent<Doer>();
+    GameObject& doomed = engine.CreateGameObject("Doomed");
+    Step();
+    doer.action = [&] {
+        engine.Destroy(doomed);
+        const Ref<Recorder> late = &doomed.AddComponent<Recorder>(trace);
+        EXPECT_FALSE(late);
+    };
+    Step(2);
+    EXPECT_TRUE(trace.empty());
+}
+#else
+TEST_F(EngineTest, AddingAComponentToADestroyedObjectStopsADebugBuild) {
+    Doer& doer = engine.CreateGameObject("Doer").AddComponent<Doer>();
+    GameObject& doomed = engine.CreateGameObject("Doomed");
+    Step();
+    doer.action = [&] {
+        engine.Destroy(doomed);
+        doomed.AddComponent<Recorder>(trace);
+    };
+    EXPECT_DEATH(Step(), "IsAlive");
+}
+#endif
+
 TEST_F(EngineTest, AnObjectThatNeverWokeGetsNoDestroyHooks) {
     GameObject& sleeper = engine.CreateGameObject("Sleeper");
     sleeper.SetActive(false);

@@ -12,6 +12,7 @@
 #include "backend/desktop/window.hpp"
 #include "backend/gl/renderer.hpp"
 #include "content/scenes.hpp"
+#include "platform/engine.hpp"
 #include "platform/prefs.hpp"
 #include "play.hpp"
 

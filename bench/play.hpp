@@ -17,9 +17,11 @@
 #include "backend/common/file_prefs_storage.hpp"
 #include "backend/headless/headless_runner.hpp"
 #include "content/scenes.hpp"
+#include "flow/game_settings.hpp"
 #include "flow/level_manager.hpp"
 #include "platform/button.hpp"
 #include "platform/engine.hpp"
+#include "platform/singleton.hpp"
 
 namespace sw::bench {
 
@@ -39,7 +41,7 @@ public:
           storage(folder + "/prefs.json"),
           engine(seed, storage),
           player(playToLose) {
-        engine.prefs.SetInt("levelCount", level);
+        engine.prefs.SetInt(kLevelCountKey, level);
         engine.SetBuildList(content::BuildList());
         engine.LoadScene(content::kGameplayScene);
     }
@@ -60,7 +62,7 @@ public:
         return seconds;
     }
 
-    LevelManager* level() const { return LevelManager::instance.Get(); }
+    LevelManager* level() const { return FindInstance<LevelManager>(engine); }
     bool InState(LevelManager::LevelState state) const {
         return level() != nullptr && level()->state == state;
     }

@@ -5,6 +5,8 @@
 
 #include "bomb/wire.hpp"
 #include "platform/camera.hpp"
+#include "platform/engine.hpp"
+#include "platform/singleton.hpp"
 #include "play.hpp"
 
 namespace sw::bench {
@@ -75,7 +77,7 @@ public:
         nextTap = play.runTime + 0.35;
         std::vector<Wire*> wires;
         play.engine.FindObjectsOfType(wires);
-        const Camera* camera = Camera::main();
+        const Camera* camera = Camera::main(play.engine);
         for (const Wire* wire : wires) {
             if (camera != nullptr && wire->gameObject().layer == 3 &&
                 wire->type != WireType::black) {
@@ -144,7 +146,7 @@ void BM_PlayReloadToNextLevel(benchmark::State& state) {
         while (!PressNamedButton(play.engine, "continue") && play.runTime < 600.0) {
             play.Step(false);
         }
-        const Ref<LevelManager> won = LevelManager::instance;
+        const Ref<LevelManager> won = FindInstance<LevelManager>(play.engine);
         double seconds = 0.0;
         while (won && play.runTime < 600.0) {
             seconds = play.Step(false);
@@ -166,7 +168,7 @@ void BM_PlayWholeLevel(benchmark::State& state) {
         Play play(kHardLevel, false);
         const auto start = std::chrono::steady_clock::now();
         play.Step();
-        const Ref<LevelManager> first = LevelManager::instance;
+        const Ref<LevelManager> first = FindInstance<LevelManager>(play.engine);
         while (first && play.runTime < 600.0) {
             play.Step();
         }

@@ -54,10 +54,10 @@ float ColorDistance(const glm::vec4& a, const glm::vec4& b) {
 }
 
 // The wire colour a player would name for what they see.
-WireType NearestWireType(const glm::vec4& color) {
+WireType NearestWireType(const Component& seen, const glm::vec4& color) {
     WireType best = WireType::yellow;
     float bestDistance = std::numeric_limits<float>::max();
-    for (const ColorInfo& info : Settings::s->colors) {
+    for (const ColorInfo& info : Settings::s(seen.engine())->colors) {
         const float d = ColorDistance(info.color, color);
         if (d < bestDistance) {
             bestDistance = d;
@@ -74,7 +74,8 @@ WireType SeenGateType(const Gate& gate) {
     for (const Ref<MeshRenderer>& handle : gate.handles) {
         if (handle) {
             const auto& materials = handle->materials;
-            return NearestWireType(materials.size() >= 2 ? materials[1].color : materials[0].color);
+            return NearestWireType(gate,
+                                   materials.size() >= 2 ? materials[1].color : materials[0].color);
         }
     }
     return WireType::yellow;
@@ -82,7 +83,7 @@ WireType SeenGateType(const Gate& gate) {
 
 // A wire's colour as drawn on the bomb.
 WireType SeenWireType(const Wire& wire) {
-    return wire.bottomRenderer ? NearestWireType(wire.bottomRenderer->materials.front().color)
+    return wire.bottomRenderer ? NearestWireType(wire, wire.bottomRenderer->materials.front().color)
                                : wire.type;
 }
 
@@ -250,7 +251,7 @@ bool Autoplayer::NeedsColor(WireType type) const {
     return type != WireType::black && neededByColor[static_cast<int>(type)] > 0;
 }
 
-float Autoplayer::ChooseTargetX(const glm::vec3& runner) {
+float Autoplayer::ChooseTargetX(Engine& engine, const glm::vec3& runner) {
     float rowZ = std::numeric_limits<float>::max();
     for (const Ref<Gate>& gate : gates) {
         if (!gate || !IsShown(gate->gameObject())) {
@@ -274,7 +275,7 @@ float Autoplayer::ChooseTargetX(const glm::vec3& runner) {
     // What else lies ahead: torches to keep clear of, and pickups, good or bad.
     ahead.clear();
     const bool rowNear = rowZ - runner.z < kPickupLookAhead;
-    const glm::vec4 good = Settings::s->positiveColor;
+    const glm::vec4 good = Settings::s(engine)->positiveColor;
     for (const Landmark& landmark : landmarks) {
         if (!landmark.object || !IsShown(*landmark.object)) {
             continue;
@@ -340,7 +341,7 @@ void Autoplayer::Steer(Engine& engine, const GameObject& runner) {
         return;
     }
     CountBombWires();
-    const float targetX = ChooseTargetX(at);
+    const float targetX = ChooseTargetX(engine, at);
     const float width = static_cast<float>(input.screenWidth());
     if (!holding) {
         pointer = {width * 0.5f, pointer.y};
@@ -366,7 +367,7 @@ void Autoplayer::TapWires(Engine& engine, double runTime) {
         return;
     }
     phaseTime = runTime + kWireTapInterval;
-    Camera* camera = Camera::main();
+    Camera* camera = Camera::main(engine);
     if (camera == nullptr) {
         return;
     }

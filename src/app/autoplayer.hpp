@@ -5,7 +5,7 @@
 #include <glm/vec2.hpp>
 
 #include "bomb/wire_type.hpp"
-#include "platform/engine.hpp"
+#include "platform/game_object.hpp"
 #include "platform/run_hooks.hpp"
 
 namespace sw {
@@ -45,7 +45,7 @@ private:
     void StartScene(double runTime);
     bool PressPanelButton(double runTime);
     void Steer(Engine& engine, const GameObject& runner);
-    float ChooseTargetX(const glm::vec3& runner);
+    float ChooseTargetX(Engine& engine, const glm::vec3& runner);
     void TapWires(Engine& engine, double runTime);
     bool NeedsColor(WireType type) const;
     void CountBombWires();

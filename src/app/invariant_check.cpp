@@ -1,10 +1,13 @@
 #include "app/invariant_check.hpp"
 
+#include "platform/engine.hpp"
+#include "platform/singleton.hpp"
+
 namespace sw {
 
 std::string InvariantCheck::Check(Engine& engine) {
     using LevelState = LevelManager::LevelState;
-    LevelManager* current = LevelManager::instance.Get();
+    LevelManager* current = FindInstance<LevelManager>(engine);
     if (current == nullptr) {
         return {};
     }

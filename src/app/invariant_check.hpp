@@ -4,10 +4,11 @@
 
 #include "bomb/bomb.hpp"
 #include "flow/level_manager.hpp"
-#include "platform/engine.hpp"
 #include "runner/player_movement.hpp"
 
 namespace sw {
+
+class Engine;
 
 // What must hold after every frame, whatever the player does: a level that was won or lost
 // stays so, no wire count goes below 0, the steering stays on the track, and a running

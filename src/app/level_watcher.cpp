@@ -5,6 +5,8 @@
 #include <string>
 
 #include "flow/settings.hpp"
+#include "platform/engine.hpp"
+#include "platform/singleton.hpp"
 
 namespace sw {
 
@@ -19,7 +21,7 @@ bool LevelWatcher::AfterFrame(Engine& engine) {
     if (stopAfterThisFrame) {
         return true;
     }
-    LevelManager* level = LevelManager::instance.Get();
+    LevelManager* level = FindInstance<LevelManager>(engine);
     if (level == nullptr) {
         return false;
     }
@@ -39,7 +41,7 @@ bool LevelWatcher::AfterFrame(Engine& engine) {
         won += isWin ? 1 : 0;
         if (printSummary) {
             std::fprintf(stderr, "level %d, attempt %d: %s after %.1f s\n", level->currentLevel,
-                         Settings::Instance().attemptNum, isWin ? "won" : "lost",
+                         Settings::Instance(engine).attemptNum, isWin ? "won" : "lost",
                          engine.time.time - levelStartTime);
         }
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine.hpp"
+
 namespace sw {
 
 void MonkeyPlayer::Feed(Engine& engine, double /*runTime*/) {

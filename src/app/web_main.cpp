@@ -22,9 +22,12 @@
 #include "backend/web/web_haptics.hpp"
 #include "bomb/bomb.hpp"
 #include "content/scenes.hpp"
+#include "flow/game_settings.hpp"
 #include "flow/level_manager.hpp"
 #include "platform/button.hpp"
+#include "platform/engine.hpp"
 #include "platform/input_field.hpp"
+#include "platform/singleton.hpp"
 #include "runner/player_movement.hpp"
 #include "ui/menu_manager.hpp"
 
@@ -269,7 +272,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void snipwire_text_submit() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* snipwire_state() {
     using namespace sw;
     char text[256];
-    const LevelManager* level = LevelManager::instance ? &*LevelManager::instance : nullptr;
+    const LevelManager* level = FindInstance<LevelManager>(game->engine);
     const Bomb* bomb = game->engine.FindObjectOfType<Bomb>();
     const PlayerMovement* runner = game->engine.FindObjectOfType<PlayerMovement>();
     std::snprintf(
@@ -311,7 +314,7 @@ int main() {
     engine.deviceModel = "web";
     engine.services.haptics = std::make_unique<WebHaptics>(engine.log);
     if (options.level > 0) {
-        engine.prefs.SetInt("levelCount", options.level);
+        engine.prefs.SetInt(kLevelCountKey, options.level);
     }
     if (options.run.autoplay != Options::Autoplay::Off) {
         game->player =

@@ -29,7 +29,7 @@ float BlinkStep(float alpha, bool& movingUp, float maxDelta) {
 
 void Blinker::Start() {
     countdownText = GetComponent<TextMesh>();
-    LevelManager& level = LevelManager::Instance();
+    LevelManager& level = LevelManager::Instance(engine());
     level.BombDefusedEvent.Subscribe(*this, [this] { OnBombDefused(); });
     level.GameWonEvent().Subscribe(*this, [this] { OnBombDefused(); });
 }

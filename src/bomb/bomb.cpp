@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "bomb/orvex_rope.hpp"
 #include "bomb/text_feedback.hpp"
 #include "bomb/wire.hpp"
@@ -48,19 +50,19 @@ int Bomb::remainingIntTime() const {
 }
 
 int Bomb::noOfWires() const {
-    return std::min(LevelManager::Instance().noOfWires, kMaxWires);
+    return std::min(LevelManager::Instance(engine()).noOfWires, kMaxWires);
 }
 
 int Bomb::noOfDifferentWires() const {
-    return std::min(LevelManager::Instance().noOfDifferentWires,
-                    static_cast<int>(Settings::s->colors.size()));
+    return std::min(LevelManager::Instance(engine()).noOfDifferentWires,
+                    static_cast<int>(Settings::s(engine())->colors.size()));
 }
 
 void Bomb::Start() {
     playerMovement = gameObject().GetComponentInParent<PlayerMovement>();
     orvexRope = gameObject().GetComponentInChildren<OrvexRope>();
     GenerateWires();
-    LevelManager& level = LevelManager::Instance();
+    LevelManager& level = LevelManager::Instance(engine());
     remainingTime = std::max(level.countdownStartTime, kMinimumStartTime);
     UpdateTime();
     level.BombDefusedEvent.Subscribe(*this, [this] { OnBombDefused(); });
@@ -74,7 +76,7 @@ void Bomb::GenerateWires() {
         return;
     }
     const int n = noOfWires();
-    std::vector<ColorInfo>& colors = Settings::s->colors;
+    std::vector<ColorInfo>& colors = Settings::s(engine())->colors;
     // The asset outlives the level, so the order flips at every level load.
     std::reverse(colors.begin(), colors.end());
     std::vector<ColorInfo> palette(colors.begin(),
@@ -179,13 +181,13 @@ void Bomb::SetState(State newState) {
     engine().log.Record("bomb", {{"state", BombStateName(newState)}, {"remaining", remainingTime}});
     if (newState == State::Defused) {
         ActivateConfetti();
-        if (LevelManager::Instance().state != LevelManager::LevelState::Playing) {
+        if (LevelManager::Instance(engine()).state != LevelManager::LevelState::Playing) {
             Drop();
         }
     }
     if (newState == State::WillExplode) {
         // Raised while the old state is still stored.
-        LevelManager::Instance().BombWillExplodeEvent.Raise();
+        LevelManager::Instance(engine()).BombWillExplodeEvent.Raise();
         Invoke("Explode", kExplodeDelaySeconds);
         if (remainingTime > 0.5f) {
             remainingTime = 0.1f;
@@ -202,7 +204,7 @@ void Bomb::Explode() {
             e.Instantiate(*explosionParticles, transform().position(), glm::quat(1, 0, 0, 0));
         blast.transform().localScale = glm::vec3(2.f);
     }
-    LevelManager::Instance().LoseGame();
+    LevelManager::Instance(engine()).LoseGame();
 }
 
 void Bomb::Drop() {

@@ -31,7 +31,7 @@ void BombLight::SetState(State newState) {
     if (newState == State::Red) {
         Invoke("SetMistakeView", kMistakeViewDelay);
     } else if (newState == State::Green) {
-        const GameSettings& s = *Settings::s;
+        const GameSettings& s = *Settings::s(engine());
         if (meshRenderer) {
             meshRenderer->material().color = s.positiveColor;
         }
@@ -46,7 +46,7 @@ void BombLight::SetState(State newState) {
 }
 
 void BombLight::SetMistakeView() {
-    const GameSettings& s = *Settings::s;
+    const GameSettings& s = *Settings::s(engine());
     Tweens& tweens = engine().tweens;
     if (meshRenderer) {
         meshRenderer->material().color = s.negativeColor;
@@ -68,8 +68,8 @@ void BombLight::SetMistakeView() {
         cross.localScale = 0.2f * scale;
         tweens.Scale(cross, scale, 0.2f).SetEase(Ease::InOutElastic, kElasticAmplitude);
     }
-    if (LevelManager::Instance().cameraFollow) {
-        LevelManager::Instance().cameraFollow->Shake(0.2f);
+    if (LevelManager::Instance(engine()).cameraFollow) {
+        LevelManager::Instance(engine()).cameraFollow->Shake(0.2f);
     }
 }
 

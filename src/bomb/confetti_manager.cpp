@@ -27,14 +27,12 @@ glm::quat LookAlong(const glm::vec3& direction) {
 
 }  // namespace
 
-Ref<ConfettiManager> ConfettiManager::instance;
-
-ConfettiManager& ConfettiManager::Instance() {
-    return InstanceOrCreate(instance, "ConfettiManager");
+ConfettiManager& ConfettiManager::Instance(Engine& engine) {
+    return RegisteredInstance<ConfettiManager>(engine, "ConfettiManager");
 }
 
 void ConfettiManager::Awake() {
-    RegisterInstance(instance, *this);
+    RegisterInstance(*this);
 }
 
 void ConfettiManager::ActivateConfetti(const glm::vec3& pos, const glm::vec3& direction) {

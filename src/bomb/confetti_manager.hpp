@@ -9,8 +9,8 @@ namespace sw {
 // A confetti burst anywhere in the world, on request.
 class ConfettiManager final : public ComponentOf<ConfettiManager> {
 public:
-    static Ref<ConfettiManager> instance;
-    static ConfettiManager& Instance();
+    // The one the scene registered; asking before there is one is a wiring fault.
+    static ConfettiManager& Instance(Engine& engine);
 
     Ref<GameObject> confetti;
 

@@ -8,7 +8,7 @@ namespace sw {
 
 void DangerUI::Start() {
     dangerImage = GetComponent<Image>();
-    LevelManager& level = LevelManager::Instance();
+    LevelManager& level = LevelManager::Instance(engine());
     level.BombDefusedEvent.Subscribe(*this, [this] { OnBombDefused(); });
     level.GameWonEvent().Subscribe(*this, [this] { OnBombDefused(); });
     level.GameLostEvent().Subscribe(*this, [this] { OnGameLost(); });

@@ -20,7 +20,7 @@ constexpr float kBlackWireFuseSeconds = 0.5f;
 }  // namespace
 
 std::vector<ColorRequirement>& Diffuser::requirements() const {
-    return LevelManager::Instance().requirements;
+    return LevelManager::Instance(engine()).requirements;
 }
 
 void Diffuser::Awake() {
@@ -29,11 +29,11 @@ void Diffuser::Awake() {
 
 void Diffuser::Update() {
     const Input& input = engine().input;
-    if (LevelManager::Instance().state != LevelManager::LevelState::LevelEnd ||
+    if (LevelManager::Instance(engine()).state != LevelManager::LevelState::LevelEnd ||
         !input.GetMouseButtonDown()) {
         return;
     }
-    Camera* camera = Camera::main();
+    Camera* camera = Camera::main(engine());
     if (camera == nullptr) {
         return;
     }
@@ -124,7 +124,7 @@ void Diffuser::CutWire(Wire& wire, bool isGateCut) {
     RecordCut(wire, isGateCut);
     std::erase(wires, &wire);
     if (noOfWiresExceptBlack() == 0) {
-        LevelManager& level = LevelManager::Instance();
+        LevelManager& level = LevelManager::Instance(engine());
         if (level.state == LevelManager::LevelState::LevelEnd) {
             level.BombDefusedEvent.Raise();
             level.WinGame();
@@ -157,14 +157,14 @@ int Diffuser::noOfWiresExceptBlack() const {
 
 void Diffuser::AddMistake() {
     ++mistakeCount;
-    if (SoundManager* sound = SoundManager::Instance()) {
+    if (SoundManager* sound = SoundManager::Instance(engine())) {
         sound->CutFail();
     }
     engine().log.Record("mistake", {{"count", mistakeCount}});
 }
 
 void Diffuser::UpdateUI() {
-    LevelManager& level = LevelManager::Instance();
+    LevelManager& level = LevelManager::Instance(engine());
     level.UpdateUIEvent.Raise();
     // Written without building JSON, so that a cut allocates nothing; the list holds at most
     // one entry per colour.
@@ -193,7 +193,7 @@ void Diffuser::UpdateBombLights() {
 
 Routine Diffuser::BlackGate() {
     co_await WaitForSeconds{kBlackWireFuseSeconds};
-    if (SoundManager* sound = SoundManager::Instance()) {
+    if (SoundManager* sound = SoundManager::Instance(engine())) {
         sound->Explode();
     }
     SetBombWillExplode();

@@ -8,13 +8,13 @@
 namespace sw {
 
 std::vector<ColorRequirement>& RequirementUiController::requirements() const {
-    return LevelManager::Instance().requirements;
+    return LevelManager::Instance(engine()).requirements;
 }
 
 void RequirementUiController::Awake() {
     // At creation, not at start: the bombs register their wires when they start, and the
     // first registration must already reach the row.
-    LevelManager::Instance().UpdateUIEvent.Subscribe(*this, [this] { UpdateUI(); });
+    LevelManager::Instance(engine()).UpdateUIEvent.Subscribe(*this, [this] { UpdateUI(); });
     RemoveChildren();
     if (!cellTemplate || cellTemplate->GetComponent<RequiremetCell>() == nullptr) {
         engine().log.Log(

@@ -34,7 +34,7 @@ void RequiremetCell::UpdateInfo(ColorRequirement info) {
 }
 
 glm::vec4 RequiremetCell::GetColorForType() {
-    const std::vector<ColorInfo>& colors = Settings::s->colors;
+    const std::vector<ColorInfo>& colors = Settings::s(engine())->colors;
     for (const ColorInfo& info : colors) {
         if (info.type == type) {
             return info.color;

@@ -20,7 +20,7 @@ void RopeFire::Awake() {
 }
 
 void RopeFire::Start() {
-    LevelManager& level = LevelManager::Instance();
+    LevelManager& level = LevelManager::Instance(engine());
     level.BombDefusedEvent.Subscribe(*this, [this] { DeactivateFire(); });
     level.GameLostEvent().Subscribe(*this, [this] { DeactivateFire(); });
 }

@@ -16,8 +16,8 @@ void TextFeedback::SetText(float value) {
     // %g: the shortest general form, so whole amounts show without a decimal point.
     std::snprintf(text, sizeof text, value > 0.f ? "+%g" : "%g", static_cast<double>(value));
     feedbackText->SetText(text);
-    feedbackText->color =
-        value > 0.f ? Settings::s->positiveTextColor : Settings::s->negativeTextColor;
+    feedbackText->color = value > 0.f ? Settings::s(engine())->positiveTextColor
+                                      : Settings::s(engine())->negativeTextColor;
 }
 
 void TextFeedback::OnCompletedAnim() {

@@ -77,14 +77,15 @@ void Wire::SwingHalf(GameObject& half, MeshRenderer& renderer, const glm::vec3& 
     tweens.Color(renderer, renderer.material().color, faded, cutAnimationDuration)
         .OnComplete([halfTransform, &tweens, self = Ref<Wire>(this)] {
             // A wire cut at the level end keeps hanging, faded.
-            if (self && LevelManager::Instance().state == LevelManager::LevelState::Playing) {
+            if (self &&
+                LevelManager::Instance(self->engine()).state == LevelManager::LevelState::Playing) {
                 tweens.Scale(*halfTransform, 0.f, kShrinkSeconds).SetDelay(kShrinkDelay);
             }
         });
 }
 
 void Wire::ExecuteCutSequence() {
-    if (SoundManager* sound = SoundManager::Instance()) {
+    if (SoundManager* sound = SoundManager::Instance(engine())) {
         sound->Cut();
     }
     Random& random = engine().random;

@@ -3,12 +3,18 @@
 #include "bomb/diffuser.hpp"
 #include "bomb/wire.hpp"
 #include "content/effect_templates.hpp"
+#include "platform/engine.hpp"
 #include "platform/mesh_renderer.hpp"
 #include "platform/physics.hpp"
 
 namespace sw::content {
 
 namespace {
+
+// Built once per engine, on first use.
+struct WireTemplateSlot {
+    Ref<GameObject> wire;
+};
 
 // In the anchor's units: a wire is 0.12 long and 0.012 thick.
 constexpr float kHalfLength = 0.05f;
@@ -61,7 +67,7 @@ GameObject& MakeWire(Engine& engine) {
 }  // namespace
 
 const Ref<GameObject>& GetWireTemplate(Engine& engine) {
-    static Ref<GameObject> wire;
+    Ref<GameObject>& wire = engine.state.Get<WireTemplateSlot>().wire;
     if (!wire) {
         wire = &MakeWire(engine);
     }

@@ -2,6 +2,7 @@
 
 #include "content/particle_template.hpp"
 #include "platform/animator.hpp"
+#include "platform/engine.hpp"
 #include "platform/mesh_renderer.hpp"
 #include "platform/skinned_mesh_renderer.hpp"
 #include "runner/boot.hpp"
@@ -13,6 +14,11 @@ namespace sw::content {
 
 namespace {
 
+// Built once per engine, on first use.
+struct SmokeTemplateSlot {
+    Ref<GameObject> smoke;
+};
+
 // The boots hang from a bone one unit above the feet, so their smoke lands on the ground.
 constexpr glm::vec3 kBootBone{0.f, 1.f, 0.f};
 constexpr float kFootSide = 0.1f;
@@ -23,9 +29,8 @@ constexpr glm::vec3 kRightGrip{0.4f, 1.2f, 0.3f};
 
 // A grey puff that drifts up.
 GameObject& SmokeTemplate(Engine& engine) {
-    static Ref<GameObject> smoke;
     return KeptParticleTemplate(
-        engine, smoke, "BootSmoke",
+        engine, engine.state.Get<SmokeTemplateSlot>().smoke, "BootSmoke",
         {30, 0.6f, 20.f, 1.6f, 0.7f, 0.35f, -0.6f, {0.55f, 0.55f, 0.58f, 0.8f}});
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 
-#include "platform/engine.hpp"
 #include "platform/physics.hpp"
+
+namespace sw {
+class Engine;
+class GameObject;
+}  // namespace sw
 
 namespace sw::content {
 

@@ -2,6 +2,7 @@
 
 #include "bomb/text_feedback.hpp"
 #include "platform/animation_clip.hpp"
+#include "platform/engine.hpp"
 #include "platform/mesh_renderer.hpp"
 #include "platform/particle_system.hpp"
 #include "platform/text_mesh.hpp"
@@ -92,7 +93,7 @@ void AddPraise(Engine& engine, GameObject& sparks) {
 }  // namespace
 
 const EffectTemplates& GetEffectTemplates(Engine& engine) {
-    static EffectTemplates templates;
+    EffectTemplates& templates = engine.state.Get<EffectTemplates>();
     if (!templates.timeFeedback) {
         templates.timeFeedback = &MakeTimeFeedback(engine);
         templates.explosion = &MakeExplosion(engine);

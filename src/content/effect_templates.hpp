@@ -1,6 +1,11 @@
 #pragma once
 
-#include "platform/engine.hpp"
+#include "platform/object.hpp"
+
+namespace sw {
+class Engine;
+class GameObject;
+}  // namespace sw
 
 namespace sw::content {
 

@@ -26,7 +26,7 @@ GameSettings MakeGameSettings() {
         {WireType::purple, {0.62f, 0.30f, 0.85f, 1.f}},
         {WireType::black, {0.08f, 0.08f, 0.09f, 1.f}},
     };
-    s.staticKeys = {"levelCount", "gemCount", kPlayerNameKey};
+    s.staticKeys = {kLevelCountKey, "gemCount", kPlayerNameKey};
     return s;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/animation.hpp"
 #include "platform/animation_clip.hpp"
+#include "platform/engine.hpp"
 #include "platform/mesh_renderer.hpp"
 #include "runner/cursor_controller.hpp"
 #include "runner/tap_indicator.hpp"
@@ -9,6 +10,11 @@
 namespace sw::content {
 
 namespace {
+
+// Built once per engine, on first use.
+struct TapIndicatorTemplateSlot {
+    Ref<GameObject> ring;
+};
 
 constexpr glm::vec4 kGlove{1.f, 1.f, 1.f, 1.f};
 constexpr glm::vec4 kCuff{0.25f, 0.55f, 0.95f, 1.f};
@@ -24,7 +30,7 @@ void AddPart(Engine& engine, Transform& parent, const glm::vec3& at, const glm::
 // A ring that grows out from the fingertip and removes itself when its animation ends, so
 // presses never pile up rings.
 GameObject& TapIndicatorTemplate(Engine& engine) {
-    static Ref<GameObject> ring;
+    Ref<GameObject>& ring = engine.state.Get<TapIndicatorTemplateSlot>().ring;
     if (!ring) {
         GameObject& root = engine.CreateTemplate("TapIndicator");
         engine.DontDestroyOnLoad(root);

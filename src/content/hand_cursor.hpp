@@ -1,6 +1,8 @@
 #pragma once
 
-#include "platform/engine.hpp"
+namespace sw {
+class Engine;
+}  // namespace sw
 
 namespace sw::content {
 

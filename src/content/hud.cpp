@@ -7,6 +7,7 @@
 #include "bomb/danger_ui.hpp"
 #include "bomb/requirement_ui_controller.hpp"
 #include "bomb/requiremet_cell.hpp"
+#include "platform/engine.hpp"
 #include "platform/mesh_renderer.hpp"
 #include "platform/particle_system.hpp"
 #include "platform/text_mesh.hpp"

@@ -1,6 +1,10 @@
 #pragma once
 
-#include "platform/engine.hpp"
+namespace sw {
+class Engine;
+class GameObject;
+class Transform;
+}  // namespace sw
 
 namespace sw::content {
 

@@ -6,6 +6,7 @@
 #include "platform/animation.hpp"
 #include "platform/button.hpp"
 #include "platform/camera.hpp"
+#include "platform/engine.hpp"
 #include "platform/input_field.hpp"
 #include "platform/text_mesh.hpp"
 #include "platform/ui.hpp"

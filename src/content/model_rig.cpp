@@ -2,6 +2,7 @@
 
 #include "content/effect_templates.hpp"
 #include "content/particle_template.hpp"
+#include "platform/engine.hpp"
 #include "platform/mesh_renderer.hpp"
 #include "platform/particle_system.hpp"
 #include "runner/model_driver.hpp"
@@ -9,6 +10,11 @@
 namespace sw::content {
 
 namespace {
+
+// Built once per engine, on first use.
+struct SplashTemplateSlot {
+    Ref<GameObject> splash;
+};
 
 // The countdowns run 25 or 20 s: the runner starts to sweat with a third of a short one left
 // and panics in the last five seconds.
@@ -42,8 +48,8 @@ void SetUpDrops(ParticleSystem& drops, float rate) {
 }
 
 GameObject& MakeSplashTemplate(Engine& engine) {
-    static Ref<GameObject> splash;
-    return KeptParticleTemplate(engine, splash, "WaterSplash",
+    return KeptParticleTemplate(engine, engine.state.Get<SplashTemplateSlot>().splash,
+                                "WaterSplash",
                                 {14, 0.05f, 0.f, 0.4f, 2.2f, 0.07f, 9.f, kSplashColor});
 }
 

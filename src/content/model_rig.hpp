@@ -1,6 +1,9 @@
 #pragma once
 
-#include "platform/engine.hpp"
+namespace sw {
+class Engine;
+class GameObject;
+}  // namespace sw
 
 namespace sw::content {
 

@@ -1,6 +1,7 @@
 #include "content/panels.hpp"
 
 #include "platform/button.hpp"
+#include "platform/engine.hpp"
 #include "platform/text_mesh.hpp"
 #include "platform/ui.hpp"
 #include "ui/button_animations.hpp"

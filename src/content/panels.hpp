@@ -1,8 +1,13 @@
 #pragma once
 
 #include "flow/level_manager.hpp"
-#include "platform/engine.hpp"
 #include "ui/ui_manager.hpp"
+
+namespace sw {
+class Engine;
+class GameObject;
+class Transform;
+}  // namespace sw
 
 namespace sw::content {
 

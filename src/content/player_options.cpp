@@ -3,6 +3,7 @@
 #include "content/runner_rig.hpp"
 #include "content/ui_element.hpp"
 #include "platform/button.hpp"
+#include "platform/engine.hpp"
 #include "platform/lighting_preset.hpp"
 #include "platform/text_mesh.hpp"
 #include "platform/ui.hpp"

@@ -15,6 +15,7 @@
 #include "platform/animator.hpp"
 #include "platform/camera.hpp"
 #include "platform/camera_shake.hpp"
+#include "platform/engine.hpp"
 #include "platform/mesh_renderer.hpp"
 #include "platform/particle_system.hpp"
 #include "platform/physics.hpp"
@@ -37,6 +38,7 @@ constexpr float kTrackLength = 600.f;
 
 void BuildGround(Engine& engine) {
     GameObject& ground = engine.CreateGameObject("Track");
+    ground.tag = kTrackTag;
     auto& box = ground.AddComponent<BoxCollider>();
     box.size = {2.f * kTrackHalfWidth + 1.f, 1.f, kTrackLength};
     box.center = {0.f, -0.5f, kTrackLength * 0.5f - 20.f};

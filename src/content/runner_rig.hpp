@@ -1,7 +1,10 @@
 #pragma once
 
-#include "platform/engine.hpp"
-#include "platform/physics.hpp"
+namespace sw {
+class CapsuleCollider;
+class Engine;
+class GameObject;
+}  // namespace sw
 
 namespace sw::content {
 
@@ -15,6 +18,9 @@ constexpr float kDragIncrementSpeed = 25.f;
 // What makes an object the runner to the track: the "Player" tag, a kinematic body and the
 // capsule that touches gates, items and the level end.
 CapsuleCollider& AddRunnerBody(GameObject& runner);
+
+// The tag of the ground the runner runs on, by which the renderer finds the track to draw.
+constexpr const char* kTrackTag = "Track";
 
 // The runner with its model and the bomb it carries, the ground it runs on, and the main
 // camera that follows it.

@@ -17,6 +17,7 @@
 #include "flow/tutorial_manager.hpp"
 #include "platform/assert.hpp"
 #include "platform/button.hpp"
+#include "platform/engine.hpp"
 #include "runner/model_driver.hpp"
 #include "track/spawner.hpp"
 
@@ -59,7 +60,7 @@ void AddDebugPanel(Engine& engine, Transform& canvas) {
 }
 
 // Creation order matters: Settings first so the asset is there for everyone, then the level
-// manager, before anything that reaches for LevelManager::Instance() when it is created.
+// manager, before anything that reaches for LevelManager::Instance(engine()) when it is created.
 void BuildGameplay(Engine& engine) {
     AddSettings(engine);
     LevelManager& levelManager =

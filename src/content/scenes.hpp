@@ -2,7 +2,11 @@
 
 #include <vector>
 
-#include "platform/engine.hpp"
+#include "platform/scene_entry.hpp"
+
+namespace sw {
+class Prefs;
+}  // namespace sw
 
 namespace sw::content {
 

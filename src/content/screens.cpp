@@ -4,6 +4,7 @@
 #include "content/sound.hpp"
 #include "flow/level_manager.hpp"
 #include "platform/button.hpp"
+#include "platform/engine.hpp"
 #include "platform/particle_system.hpp"
 #include "platform/text_mesh.hpp"
 #include "platform/ui.hpp"

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "flow/level_manager.hpp"
-#include "platform/engine.hpp"
+
+namespace sw {
+class Engine;
+class GameObject;
+}  // namespace sw
 
 namespace sw::content {
 

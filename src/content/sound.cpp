@@ -4,6 +4,7 @@
 #include "content/sound_clips.hpp"
 #include "platform/audio.hpp"
 #include "platform/button.hpp"
+#include "platform/engine.hpp"
 #include "platform/text_mesh.hpp"
 #include "platform/ui.hpp"
 #include "ui/sound_button_controller.hpp"

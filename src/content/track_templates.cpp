@@ -1,5 +1,6 @@
 #include "content/track_templates.hpp"
 
+#include "platform/engine.hpp"
 #include "platform/mesh_renderer.hpp"
 #include "platform/particle_system.hpp"
 #include "platform/physics.hpp"
@@ -208,8 +209,7 @@ GameObject& MakeLevelEnd(Engine& engine) {
 }  // namespace
 
 const TrackTemplates& GetTrackTemplates(Engine& engine) {
-    static TrackTemplates templates;
-    // Refs of an earlier engine read as absent, so each engine builds its own set.
+    TrackTemplates& templates = engine.state.Get<TrackTemplates>();
     if (!templates.gateRow) {
         templates.gateRow = &MakeGateRow(engine);
         templates.collectibleSet = &MakeCollectibleSet(engine);

@@ -6,14 +6,8 @@
 
 namespace sw {
 
-namespace {
-
-constexpr const char* kLevelKey = "levelCount";
-
-}  // namespace
-
 void DebugUI::Start() {
-    if (Settings::s == nullptr || !Settings::s->debugMode) {
+    if (Settings::s(engine()) == nullptr || !Settings::s(engine())->debugMode) {
         gameObject().SetActive(false);
     }
 }
@@ -32,14 +26,14 @@ void DebugUI::LoadNextLevel() {
 }
 
 int DebugUI::GetLevel() {
-    if (!engine().prefs.HasKey(kLevelKey)) {
+    if (!engine().prefs.HasKey(kLevelCountKey)) {
         SetLevel(1);
     }
-    return engine().prefs.GetInt(kLevelKey, 1);
+    return engine().prefs.GetInt(kLevelCountKey, 1);
 }
 
 void DebugUI::SetLevel(int level) {
-    engine().prefs.SetInt(kLevelKey, level);
+    engine().prefs.SetInt(kLevelCountKey, level);
 }
 
 void DebugUI::ReloadScene() {

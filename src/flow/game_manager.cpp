@@ -1,31 +1,24 @@
 #include "flow/game_manager.hpp"
 
+#include "flow/game_settings.hpp"
 #include "flow/time_scale.hpp"
 #include "platform/engine.hpp"
 #include "platform/singleton.hpp"
 
 namespace sw {
 
-namespace {
-
-constexpr const char* kLevelKey = "levelCount";
-
-}  // namespace
-
-Ref<GameManager> GameManager::instance;
-
-GameManager& GameManager::Instance() {
-    return InstanceOrCreate(instance, "GameManager");
+GameManager& GameManager::Instance(Engine& engine) {
+    return RegisteredInstance<GameManager>(engine, "GameManager");
 }
 
 void GameManager::Awake() {
     // A doomed duplicate still goes on with the rest of its creation step.
-    if (RegisterInstance(instance, *this)) {
+    if (RegisterInstance(*this)) {
         engine().DontDestroyOnLoad(gameObject());
     }
     engine().targetFrameRate = 60;
-    if (!engine().prefs.HasKey(kLevelKey)) {
-        engine().prefs.SetInt(kLevelKey, 1);
+    if (!engine().prefs.HasKey(kLevelCountKey)) {
+        engine().prefs.SetInt(kLevelCountKey, 1);
     }
     GetCurrentLevel();
     LoadCurrentLevel();
@@ -33,14 +26,14 @@ void GameManager::Awake() {
 
 void GameManager::Update() {
     if (load) {
-        engine().prefs.SetInt(kLevelKey, currentLevel);
+        engine().prefs.SetInt(kLevelCountKey, currentLevel);
         LoadCurrentLevel();
         load = false;
     }
 }
 
 void GameManager::GetCurrentLevel() {
-    currentLevel = engine().prefs.GetInt(kLevelKey, 1);
+    currentLevel = engine().prefs.GetInt(kLevelCountKey, 1);
 }
 
 void GameManager::LoadCurrentLevel() {

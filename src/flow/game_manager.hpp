@@ -8,8 +8,8 @@ namespace sw {
 // each creation of one loads a level, so it belongs in a scene it does not load itself.
 class GameManager final : public ComponentOf<GameManager> {
 public:
-    static Ref<GameManager> instance;
-    static GameManager& Instance();
+    // The one the scene registered; asking before there is one is a wiring fault.
+    static GameManager& Instance(Engine& engine);
 
     int currentLevel = 0;
     bool load = false;

@@ -10,6 +10,10 @@
 
 namespace sw {
 
+// The preference key of the level reached: the level flow, the level number, the debug menu and
+// the launch options all read or write it.
+inline constexpr const char* kLevelCountKey = "levelCount";
+
 // The settings asset: authored values every part of the game reads through Settings::s.
 // Only the order of `colors` changes at run time (the bomb reverses it each time it wires up).
 struct GameSettings {

@@ -15,11 +15,10 @@ namespace sw {
 
 namespace {
 
-constexpr const char* kLevelKey = "levelCount";
 constexpr float kLongestCountdown = 25.f;
 
-void PlayOutcomeMusic(bool won) {
-    if (SoundManager* sound = SoundManager::Instance()) {
+void PlayOutcomeMusic(Engine& engine, bool won) {
+    if (SoundManager* sound = SoundManager::Instance(engine)) {
         if (won) {
             sound->PlayWinMusic();
         } else {
@@ -30,10 +29,11 @@ void PlayOutcomeMusic(bool won) {
 
 }  // namespace
 
-Ref<LevelManager> LevelManager::instance;
-
 void LevelEvent::Raise() const {
-    Engine::Current().log.Record("event", {{"name", name}});
+    SW_DEBUG_ASSERT(log != nullptr);
+    if (log != nullptr) {
+        log->Record("event", {{"name", name}});
+    }
     event.Raise();
 }
 
@@ -57,13 +57,18 @@ int NextLevelNumber(int level) {
     return level == INT_MAX ? INT_MAX : level + 1;
 }
 
-LevelManager& LevelManager::Instance() {
-    return InstanceOrCreate(instance, "LevelManager");
+LevelManager& LevelManager::Instance(Engine& engine) {
+    return RegisteredInstance<LevelManager>(engine, "LevelManager");
 }
 
 void LevelManager::Awake() {
     // A doomed duplicate still goes through the rest of its creation step.
-    RegisterInstance(instance, *this);
+    RegisterInstance(*this);
+    for (LevelEvent* event :
+         {&GameStartedEvent, &BombWillExplodeEvent, &BombDefusedEvent, &UpdateUIEvent, &_gameLost,
+          &_gameWon, &_gameDraw, &_levelEndEntered}) {
+        event->Bind(engine().log);
+    }
     engine().targetFrameRate = 60;
     // Subscribed at creation, so these run before the reactions of components that subscribe
     // when they start (the screen flow among them).
@@ -78,7 +83,7 @@ void LevelManager::Start() {
     SetDifficulty(GetLevel());
     GenerateLevel();
     state = LevelState::Intro;
-    engine().services.analytics->LevelStart(currentLevel, Settings::Instance().attemptNum);
+    engine().services.analytics->LevelStart(currentLevel, Settings::Instance(engine()).attemptNum);
 }
 
 void LevelManager::Update() {
@@ -91,19 +96,20 @@ void LevelManager::Update() {
 
 int LevelManager::GetLevel() {
     Prefs& prefs = engine().prefs;
-    if (!prefs.HasKey(kLevelKey)) {
+    if (!prefs.HasKey(kLevelCountKey)) {
         SetLevel(1);
     }
-    currentLevel = prefs.GetInt(kLevelKey, 1);
+    currentLevel = prefs.GetInt(kLevelCountKey, 1);
     return currentLevel;
 }
 
 void LevelManager::SetLevel(int level) {
-    engine().prefs.SetInt(kLevelKey, level);
+    engine().prefs.SetInt(kLevelCountKey, level);
 }
 
 void LevelManager::LevelPassed() {
-    engine().services.analytics->LevelComplete(currentLevel, Settings::Instance().attemptNum);
+    engine().services.analytics->LevelComplete(currentLevel,
+                                               Settings::Instance(engine()).attemptNum);
     SetLevel(NextLevelNumber(currentLevel));
 }
 
@@ -136,7 +142,7 @@ void LevelManager::SetDifficulty(int forLevel) {
         countdownStartTime =
             std::clamp(20.f - 0.5f * static_cast<float>(currentLevel), 15.f, kLongestCountdown);
     }
-    if (Settings::Instance().shouldLoadPreviousSetup) {
+    if (Settings::Instance(engine()).shouldLoadPreviousSetup) {
         countdownStartTime += 2.f;
     }
     engine().log.Record("level", {{"level", forLevel},
@@ -150,7 +156,7 @@ void LevelManager::GenerateLevel() {
     if (!spawner) {
         return;
     }
-    Settings& settings = Settings::Instance();
+    Settings& settings = Settings::Instance(engine());
     // A replay needs a layout to replay; without one (nothing was placed before) a new one is
     // drawn rather than placing an empty track with no level end.
     if (settings.shouldLoadPreviousSetup && settings.previousSpawnData.Count() > 0) {
@@ -192,22 +198,22 @@ void LevelManager::SetState(LevelState newState) {
 }
 
 void LevelManager::GameLost() {
-    Settings::Instance().shouldLoadPreviousSetup = true;
-    PlayOutcomeMusic(false);
-    engine().services.analytics->LevelFail(LevelManager::Instance().currentLevel,
-                                           Settings::Instance().attemptNum);
+    Settings::Instance(engine()).shouldLoadPreviousSetup = true;
+    PlayOutcomeMusic(engine(), false);
+    engine().services.analytics->LevelFail(LevelManager::Instance(engine()).currentLevel,
+                                           Settings::Instance(engine()).attemptNum);
     engine().services.haptics->Impulse(HapticKind::Failure);
 }
 
 void LevelManager::GameWon() {
-    Settings::Instance().shouldLoadPreviousSetup = false;
-    PlayOutcomeMusic(true);
+    Settings::Instance(engine()).shouldLoadPreviousSetup = false;
+    PlayOutcomeMusic(engine(), true);
     engine().services.haptics->Impulse(HapticKind::Success);
 }
 
 void LevelManager::GameDraw() {
-    Settings::Instance().shouldLoadPreviousSetup = true;
-    PlayOutcomeMusic(false);
+    Settings::Instance(engine()).shouldLoadPreviousSetup = true;
+    PlayOutcomeMusic(engine(), false);
     engine().services.haptics->Impulse(HapticKind::Failure);
 }
 

@@ -10,6 +10,7 @@ namespace sw {
 
 class CameraFollow;
 class Diffuser;
+class EventLog;
 class Spawner;
 class TutorialManager;
 
@@ -22,9 +23,12 @@ public:
         event.Subscribe(owner, std::move(callback));
     }
     void Raise() const;
+    // The log its raises are written to; the manager binds its events when it wakes.
+    void Bind(EventLog& target) { log = &target; }
 
 private:
     const char* name;
+    EventLog* log = nullptr;
     Event event;
 };
 
@@ -34,8 +38,8 @@ class LevelManager final : public ComponentOf<LevelManager> {
 public:
     enum class LevelState { Intro = 0, Playing = 1, LevelEnd = 2, Won = 3, Lost = 4 };
 
-    static Ref<LevelManager> instance;
-    static LevelManager& Instance();
+    // The one the scene registered; asking before there is one is a wiring fault.
+    static LevelManager& Instance(Engine& engine);
 
     Ref<TutorialManager> tutorialManager;
     Ref<Spawner> spawner;

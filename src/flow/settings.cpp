@@ -14,22 +14,16 @@ constexpr const char* kAttributionAppToken = SNIPWIRE_ATTRIBUTION_TOKEN;
 
 }  // namespace
 
-GameSettings* Settings::s = nullptr;
-Ref<Settings> Settings::instance;
-
-Settings& Settings::Instance() {
-    return InstanceOrCreate(instance, "Settings");
+Settings& Settings::Instance(Engine& engine) {
+    return RegisteredInstance<Settings>(engine, "Settings");
 }
 
 void Settings::Awake() {
     engine().DontDestroyOnLoad(gameObject());
-    if (!RegisterInstance(instance, *this)) {
+    if (!RegisterInstance(*this)) {
         return;
     }
-    if (s == nullptr) {
-        s = &_settings;
-    }
-    engine().visibility.SetHandler(&HideEngine, this);
+    engine().visibility.SetHandler(&VisibilityChanged, this);
 }
 
 // Only the registered instance gets here: a later copy destroys its object when created, and
@@ -47,7 +41,7 @@ void Settings::StartServices() {
     if (services.social->IsInitialized()) {
         services.social->ActivateApp();
     } else {
-        services.social->Init(&InitDone, &HideEngine, this);
+        services.social->Init(&InitDone, &HideEngine, &engine());
     }
     services.analytics->HideDebugOverlay();
     services.analytics->GameStart();
@@ -80,24 +74,28 @@ void Settings::OnHideEngine(bool isGameShown) {
 }
 
 // The services may call back late; a Settings that has gone by then hears nothing.
-void Settings::InitDone(void* context) {
-    if (auto* settings = static_cast<Settings*>(context); settings == instance.Get()) {
+void Settings::InitDone(void* engine) {
+    if (Settings* settings = FindInstance<Settings>(*static_cast<Engine*>(engine))) {
         settings->InitCallback();
     }
 }
 
-void Settings::HideEngine(bool isGameShown, void* context) {
-    if (auto* settings = static_cast<Settings*>(context); settings == instance.Get()) {
+void Settings::HideEngine(bool isGameShown, void* engine) {
+    if (Settings* settings = FindInstance<Settings>(*static_cast<Engine*>(engine))) {
         settings->OnHideEngine(isGameShown);
     }
 }
 
-Settings::~Settings() {
-    // The asset lives in this component; nobody may read it once the component is gone. Here
-    // rather than in OnDestroy: a dying engine frees its objects without running their hooks.
-    if (s == &_settings) {
-        s = nullptr;
+// Installed by the registered instance only, and removed when it is destroyed.
+void Settings::VisibilityChanged(bool isGameShown, void* settings) {
+    if (auto* self = static_cast<Settings*>(settings); self->IsAlive()) {
+        self->OnHideEngine(isGameShown);
     }
+}
+
+GameSettings* Settings::s(const Engine& engine) {
+    Settings* settings = FindInstance<Settings>(engine);
+    return settings != nullptr ? &settings->_settings : nullptr;
 }
 
 }  // namespace sw

@@ -16,9 +16,10 @@ class Settings final : public ComponentOf<Settings> {
 public:
     GameSettings _settings;
 
-    static GameSettings* s;
-    static Ref<Settings> instance;
-    static Settings& Instance();
+    // The registered instance's asset, or null before there is one.
+    static GameSettings* s(const Engine& engine);
+    // The one the scene registered; asking before there is one is a wiring fault.
+    static Settings& Instance(Engine& engine);
 
     SpawnData previousSpawnData;
     bool shouldLoadPreviousSetup = false;
@@ -27,7 +28,6 @@ public:
 
     Settings() = default;
     Settings(const Settings&) = default;
-    ~Settings() override;
 
     void Awake() override;
     void Start() override;
@@ -39,8 +39,10 @@ private:
     void InitCallback();
     void OnHideEngine(bool isGameShown);
 
-    static void InitDone(void* context);
-    static void HideEngine(bool isGameShown, void* context);
+    // The social service calls back with its engine; the app's visibility with this component.
+    static void InitDone(void* engine);
+    static void HideEngine(bool isGameShown, void* engine);
+    static void VisibilityChanged(bool isGameShown, void* settings);
 };
 
 }  // namespace sw

@@ -1,5 +1,7 @@
 #include "flow/time_scale.hpp"
 
+#include "platform/engine.hpp"
+
 namespace sw {
 
 void SetTimeScale(Engine& engine, float value) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/engine.hpp"
-
 namespace sw {
+
+class Engine;
 
 // Sets the game's time scale; a change is written to the event log as "timescale".
 void SetTimeScale(Engine& engine, float value);

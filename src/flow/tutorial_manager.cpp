@@ -6,7 +6,7 @@
 namespace sw {
 
 void TutorialManager::Awake() {
-    LevelManager::Instance().tutorialManager = this;
+    LevelManager::Instance(engine()).tutorialManager = this;
 }
 
 bool TutorialManager::GetKeyStoreBool(const std::string& key) const {

@@ -1,7 +1,6 @@
 #include "platform/camera.hpp"
 
 #include <cmath>
-#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -12,13 +11,20 @@
 
 namespace sw {
 
-Camera* Camera::main() {
-    static std::vector<Camera*> cameras;
-    cameras.clear();
-    Engine::Current().FindObjectsOfType(cameras);
-    for (Camera* camera : cameras) {
-        if (camera->enabled() && camera->gameObject().CompareTag("MainCamera")) {
-            return camera;
+// The scene's cameras in the order a scene search finds them; no list is built, so that
+// looking for the camera every frame allocates nothing.
+Camera* Camera::main(const Engine& engine) {
+    for (size_t i = 0; i < engine.ObjectCount(); ++i) {
+        const GameObject& object = engine.ObjectAt(i);
+        if (!object.IsAlive() || object.isTemplate() || !object.activeInHierarchy() ||
+            !object.CompareTag("MainCamera")) {
+            continue;
+        }
+        for (size_t j = 0; j < object.ComponentCount(); ++j) {
+            Component& component = object.ComponentAt(j);
+            if (component.Is<Camera>() && component.IsAlive() && component.enabled()) {
+                return static_cast<Camera*>(&component);
+            }
         }
     }
     return nullptr;

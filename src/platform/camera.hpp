@@ -18,7 +18,7 @@ public:
     // What the frame is cleared to: the sky.
     glm::vec4 backgroundColor{0.62f, 0.80f, 0.96f, 1.f};
 
-    static Camera* main();
+    static Camera* main(const Engine& engine);
 
     // The ray from the camera through a screen point (pixels, origin bottom-left).
     Ray ScreenPointToRay(const glm::vec2& pixel) const;

@@ -28,20 +28,39 @@ bool Component::isActiveAndEnabled() const {
     return IsAlive() && enabledSelf && owner->activeInHierarchy() && !owner->isTemplate();
 }
 
-bool Component::CallMethod(std::string_view method) {
+const Component::Method* Component::FindMethod(std::string_view method) const {
     for (const Method& entry : Methods()) {
         if (method == entry.name) {
-            entry.call(*this);
-            return true;
+            return &entry;
         }
     }
+    return nullptr;
+}
+
+void Component::ReportUnknownMethod(std::string_view method) const {
     engine().log.Log("Trying to call method " + owner->name + "." + std::string(method) +
                      " that does not exist");
+}
+
+bool Component::CallMethod(std::string_view method) {
+    if (const Method* entry = FindMethod(method)) {
+        entry->call(*this);
+        return true;
+    }
+    ReportUnknownMethod(method);
     return false;
 }
 
 void Component::Invoke(std::string_view method, float delaySeconds) {
-    engine().scheduler.Invoke(*this, method, engine().time.time + delaySeconds);
+    const Method* entry = FindMethod(method);
+    if (entry == nullptr) {
+        ReportUnknownMethod(method);
+#ifndef NDEBUG
+        AssertFailed("Invoke names one of the component's Methods()", __FILE__, __LINE__);
+#endif
+        return;
+    }
+    engine().scheduler.Invoke(*this, entry->name, entry->call, engine().time.time + delaySeconds);
 }
 
 void Component::CancelInvoke() {

@@ -68,6 +68,7 @@ public:
     // False (and one log line) when this component has no method of that name.
     bool CallMethod(std::string_view method);
 
+    // The name must be one of Methods(): an unknown one is logged at once and not scheduled.
     void Invoke(std::string_view method, float delaySeconds);
     void CancelInvoke();
     void CancelInvoke(std::string_view method);
@@ -103,6 +104,9 @@ public:
 private:
     friend class Engine;
     friend class GameObject;
+
+    const Method* FindMethod(std::string_view method) const;
+    void ReportUnknownMethod(std::string_view method) const;
 
     GameObject* owner = nullptr;
     bool enabledSelf = true;

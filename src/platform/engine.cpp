@@ -6,16 +6,12 @@
 
 namespace sw {
 
-namespace {
-
-Engine* currentEngine = nullptr;
-
-}  // namespace
-
 Engine::Engine(uint64_t seed, PrefsStorage& prefsStorage)
-    : random(seed), prefs(prefsStorage, &log), services(Services::Local(log)) {
-    SW_ASSERT(currentEngine == nullptr);
-    currentEngine = this;
+    : random(seed),
+      prefs(prefsStorage, &log),
+      tweens(registry),
+      scheduler(log),
+      services(Services::Local(log)) {
     objects.reserve(1024);
     frameObjects.reserve(1024);
     startQueue.reserve(256);
@@ -32,16 +28,6 @@ Engine::~Engine() {
     tweens.KillAll(false);
     frameObjects.clear();
     objects.clear();
-    currentEngine = nullptr;
-}
-
-Engine& Engine::Current() {
-    SW_ASSERT(currentEngine != nullptr);
-    return *currentEngine;
-}
-
-bool Engine::HasCurrent() {
-    return currentEngine != nullptr;
 }
 
 Engine::BuildBatch::BuildBatch(Engine& engine) : engine(engine) {
@@ -224,9 +210,9 @@ GameObject& Engine::Instantiate(const GameObject& original, Transform* parent) {
             }
             // Only Refs copied by the component copy itself are noted; the engine's own
             // bookkeeping copies Refs too and must stay out of the fix-up list.
-            detail::CloneContext* outer = std::exchange(detail::activeClone, &context);
+            detail::CloneContext* outer = std::exchange(registry.activeClone, &context);
             std::unique_ptr<Component> cloned = component->Clone();
-            detail::activeClone = outer;
+            registry.activeClone = outer;
             context.mapping.emplace_back(component.get(), cloned.get());
             copy.Attach(std::move(cloned));
         }

@@ -16,20 +16,14 @@
 #include "platform/physics.hpp"
 #include "platform/prefs.hpp"
 #include "platform/random.hpp"
+#include "platform/scene_entry.hpp"
 #include "platform/scheduler.hpp"
 #include "platform/services.hpp"
+#include "platform/state_store.hpp"
 #include "platform/time.hpp"
 #include "platform/tween.hpp"
 
 namespace sw {
-
-class Engine;
-
-// A scene of the build list: a function that creates its objects.
-struct SceneEntry {
-    std::string name;
-    void (*build)(Engine& engine);
-};
 
 // Owns the objects of the running scene and everything around them, and runs one frame at a
 // time:
@@ -43,10 +37,10 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine that is running, for the managers' static accessors. One at a time.
-    static Engine& Current();
-    static bool HasCurrent();
-
+    // First, so that it outlives every object and handle of this engine.
+    ObjectRegistry registry;
+    // What the game keeps per engine (registered managers, templates built once).
+    StateStore state;
     Time time;
     Input input;
     EventLog log;

@@ -9,13 +9,15 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace sw {
 
 // Everything that leaves the game (log lines, analytics, preference writes, state changes, ...)
 // is recorded here as one JSON object per line, so tests and replays can read a run back.
-// Keys keep their insertion order: "t", "frame" and "type" lead every record.
+// Keys keep their insertion order: "t", "frame" and "type" lead every record. Only the
+// declarations of the JSON library come with this header: a file that builds or reads JSON
+// values includes <nlohmann/json.hpp> itself.
 class EventLog {
 public:
     using Fields = nlohmann::ordered_json;

@@ -5,7 +5,9 @@
 
 namespace sw {
 
-GameObject::GameObject(Engine& engine) : owningEngine(&engine) {}
+GameObject::GameObject(Engine& engine) : owningEngine(&engine) {
+    Register(engine.registry);
+}
 
 GameObject::~GameObject() = default;
 
@@ -41,6 +43,10 @@ void GameObject::OnActivityChanged(bool wasActiveInHierarchy) {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->owner = this;
+    // A clone holds its slot since it was copied; a new component takes one now.
+    if (component->Registry() == nullptr) {
+        component->Register(owningEngine->registry);
+    }
     if (transformComponent == nullptr) {
         // The first component of every object is its transform.
         SW_ASSERT(component->Is<Transform>());
@@ -48,6 +54,13 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     }
     Component& attached = *component;
     components.push_back(std::move(component));
+    // Adding to a destroyed object is a fault of the caller; in a release build the component
+    // goes with its object, unwoken, and reads as destroyed from the start.
+    SW_DEBUG_ASSERT(IsAlive());
+    if (!IsAlive()) {
+        attached.MarkDestroyed();
+        return;
+    }
     owningEngine->OnComponentAttached(attached);
 }
 

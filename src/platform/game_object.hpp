@@ -32,7 +32,8 @@ public:
     bool isTemplate() const { return templateObject; }
 
     // Between frames and outside a build the component wakes before this returns; should its
-    // Awake destroy its own object, the returned reference is already gone.
+    // Awake destroy its own object (a duplicate manager does), the returned reference is
+    // already gone. The object must be alive: debug builds stop otherwise.
     template <typename T, typename... Args>
     T& AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);

@@ -5,7 +5,7 @@
 namespace sw {
 
 void LightingPreset::Apply(GameObject* root) {
-    if (Camera* camera = Camera::main()) {
+    if (Camera* camera = Camera::main(engine())) {
         camera->backgroundColor = backgroundColor;
     }
     for (const Ref<GameObject>& object : objects) {

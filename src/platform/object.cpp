@@ -1,63 +1,28 @@
 #include "platform/object.hpp"
 
-#include "platform/assert.hpp"
-
 namespace sw {
 
-namespace {
-
-struct Entry {
-    Object* object = nullptr;
-    uint32_t generation = 0;
-};
-
-// Slots are reused in first-freed-first-reused order so that slot numbers, and with them
-// everything derived from them, are the same from run to run.
-struct Registry {
-    std::vector<Entry> entries;
-    std::vector<uint32_t> freeSlots;
-    size_t freeHead = 0;
-
-    uint32_t Acquire(Object* object) {
-        if (freeHead < freeSlots.size()) {
-            uint32_t slot = freeSlots[freeHead++];
-            if (freeHead == freeSlots.size()) {
-                freeSlots.clear();
-                freeHead = 0;
-            }
-            entries[slot].object = object;
-            return slot;
+uint32_t ObjectRegistry::Acquire(Object* object) {
+    if (freeHead < freeSlots.size()) {
+        const uint32_t slot = freeSlots[freeHead++];
+        if (freeHead == freeSlots.size()) {
+            freeSlots.clear();
+            freeHead = 0;
         }
-        entries.push_back({object, 0});
-        return static_cast<uint32_t>(entries.size() - 1);
+        entries[slot].object = object;
+        return slot;
     }
-
-    void Release(uint32_t slot) {
-        entries[slot].object = nullptr;
-        ++entries[slot].generation;
-        freeSlots.push_back(slot);
-    }
-};
-
-Registry& TheRegistry() {
-    static Registry registry;
-    return registry;
+    entries.push_back({object, 0});
+    return static_cast<uint32_t>(entries.size() - 1);
 }
 
-}  // namespace
+void ObjectRegistry::Release(uint32_t slot) {
+    entries[slot].object = nullptr;
+    ++entries[slot].generation;
+    freeSlots.push_back(slot);
+}
 
 namespace detail {
-
-thread_local CloneContext* activeClone = nullptr;
-
-Object* Resolve(uint32_t slot, uint32_t generation) {
-    const Registry& registry = TheRegistry();
-    if (slot >= registry.entries.size()) {
-        return nullptr;
-    }
-    const Entry& entry = registry.entries[slot];
-    return entry.generation == generation ? entry.object : nullptr;
-}
 
 Object* CloneContext::Remap(const Object* original) const {
     for (const auto& [from, to] : mapping) {
@@ -70,28 +35,30 @@ Object* CloneContext::Remap(const Object* original) const {
 
 }  // namespace detail
 
-Object::Object() {
-    slot = TheRegistry().Acquire(this);
-    generation = TheRegistry().entries[slot].generation;
-}
-
-Object::Object(const Object& other) : Object() {
-    name = other.name;
-}
-
-Object::~Object() {
-    if (IsAlive()) {
-        TheRegistry().Release(slot);
+Object::Object(const Object& other) : name(other.name) {
+    if (other.registry != nullptr) {
+        Register(*other.registry);
     }
 }
 
+Object::~Object() {
+    MarkDestroyed();
+}
+
+void Object::Register(ObjectRegistry& owner) {
+    SW_ASSERT(registry == nullptr);
+    registry = &owner;
+    slot = owner.Acquire(this);
+    generation = owner.entries[slot].generation;
+}
+
 bool Object::IsAlive() const {
-    return detail::Resolve(slot, generation) == this;
+    return registry != nullptr && registry->Resolve(slot, generation) == this;
 }
 
 void Object::MarkDestroyed() {
     if (IsAlive()) {
-        TheRegistry().Release(slot);
+        registry->Release(slot);
     }
 }
 

@@ -7,14 +7,21 @@
 #include <utility>
 #include <vector>
 
+#include "platform/assert.hpp"
+
 namespace sw {
 
-// Base of everything a scene holds (game objects and components). Each object owns a slot in a
-// registry whose generation moves on when the object is destroyed, so a Ref to it reads as
-// absent from that moment on, even while its memory lives until the end of the frame.
+class ObjectRegistry;
+
+// Base of everything a scene holds (game objects and components). Each object owns a slot in
+// its engine's registry whose generation moves on when the object is destroyed, so a Ref to it
+// reads as absent from that moment on, even while its memory lives until the end of the frame.
+// A component takes its slot when it is attached to an object; a copy takes one at once.
 class Object {
 public:
-    Object();
+    Object() = default;
+    // An object outside any scene that takes its slot at once (an owner for callbacks).
+    explicit Object(ObjectRegistry& owner) { Register(owner); }
     Object(const Object& other);
     Object& operator=(const Object&) = delete;
     virtual ~Object();
@@ -25,23 +32,23 @@ public:
 
     uint32_t Slot() const { return slot; }
     uint32_t Generation() const { return generation; }
+    ObjectRegistry* Registry() const { return registry; }
 
 private:
     friend class Engine;
     friend class GameObject;
+    void Register(ObjectRegistry& owner);
     // Turns every Ref to this object into an absent one. Memory is released by the owner.
     void MarkDestroyed();
 
-    uint32_t slot;
-    uint32_t generation;
+    ObjectRegistry* registry = nullptr;
+    uint32_t slot = UINT32_MAX;
+    uint32_t generation = 0;
 };
 
 namespace detail {
 
 struct RefBase;
-
-// Lookups of the registry that Ref uses.
-Object* Resolve(uint32_t slot, uint32_t generation);
 
 // While a template tree is cloned, every Ref copied is noted here so that references into the
 // template can be pointed at the matching objects of the clone afterwards.
@@ -50,34 +57,77 @@ struct CloneContext {
     std::vector<std::pair<const Object*, Object*>> mapping;
     Object* Remap(const Object* original) const;
 };
-extern thread_local CloneContext* activeClone;
+
+}  // namespace detail
+
+// The slots of one engine's objects. Slots are reused in first-freed-first-reused order so that
+// slot numbers, and with them everything derived from them, are the same from run to run.
+class ObjectRegistry {
+public:
+    ObjectRegistry() = default;
+    ObjectRegistry(const ObjectRegistry&) = delete;
+    ObjectRegistry& operator=(const ObjectRegistry&) = delete;
+
+    Object* Resolve(uint32_t slot, uint32_t generation) const {
+        if (slot >= entries.size()) {
+            return nullptr;
+        }
+        const Entry& entry = entries[slot];
+        return entry.generation == generation ? entry.object : nullptr;
+    }
+
+    // The clone in progress, if any: the Refs its component copies make are noted in it.
+    detail::CloneContext* activeClone = nullptr;
+
+private:
+    friend class Object;
+    struct Entry {
+        Object* object = nullptr;
+        uint32_t generation = 0;
+    };
+
+    uint32_t Acquire(Object* object);
+    void Release(uint32_t slot);
+
+    std::vector<Entry> entries;
+    std::vector<uint32_t> freeSlots;
+    size_t freeHead = 0;
+};
+
+namespace detail {
 
 struct RefBase {
     static constexpr uint32_t kNone = UINT32_MAX;
+    ObjectRegistry* registry = nullptr;
     uint32_t slot = kNone;
     uint32_t generation = 0;
 
     RefBase() = default;
     explicit RefBase(const Object* object) {
-        if (object != nullptr) {
+        if (object != nullptr && object->Registry() != nullptr) {
+            registry = object->Registry();
             slot = object->Slot();
             generation = object->Generation();
         }
     }
-    RefBase(const RefBase& other) : slot(other.slot), generation(other.generation) {
-        if (activeClone != nullptr) {
-            activeClone->copiedRefs.push_back(this);
+    RefBase(const RefBase& other)
+        : registry(other.registry), slot(other.slot), generation(other.generation) {
+        if (registry != nullptr && registry->activeClone != nullptr) {
+            registry->activeClone->copiedRefs.push_back(this);
         }
     }
     RefBase& operator=(const RefBase& other) = default;
 
-    Object* Raw() const { return slot == kNone ? nullptr : Resolve(slot, generation); }
+    Object* Raw() const {
+        return registry == nullptr ? nullptr : registry->Resolve(slot, generation);
+    }
 };
 
 }  // namespace detail
 
 // A non-owning reference to a scene object or component that reads as absent once the target
-// is destroyed. Prefer it to raw pointers for anything kept beyond the current call.
+// is destroyed. Prefer it to raw pointers for anything kept beyond the current call. Reaching
+// through an absent one (-> or *) is a programming error that debug builds stop at.
 template <typename T>
 class Ref : detail::RefBase {
 public:
@@ -88,13 +138,20 @@ public:
     Ref(const Ref<U>& other) : RefBase(static_cast<T*>(other.Get())) {}
 
     T* Get() const { return static_cast<T*>(Raw()); }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    T* operator->() const { return Live(); }
+    T& operator*() const { return *Live(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& other) const { return Get() == other.Get(); }
     bool operator==(const T* other) const { return Get() == other; }
 
     void Reset() { *this = Ref(); }
+
+private:
+    T* Live() const {
+        T* target = Get();
+        SW_DEBUG_ASSERT(target != nullptr);
+        return target;
+    }
 };
 
 }  // namespace sw

@@ -8,14 +8,12 @@
 
 namespace sw {
 
-Ref<ObjectPool> ObjectPool::instance;
-
-ObjectPool& ObjectPool::Instance() {
-    return InstanceOrCreate(instance, "ObjectPool");
+ObjectPool& ObjectPool::Instance(Engine& engine) {
+    return RegisteredInstance<ObjectPool>(engine, "ObjectPool");
 }
 
 void ObjectPool::Awake() {
-    RegisterInstance(instance, *this);
+    RegisterInstance(*this);
 }
 
 GameObject& ObjectPool::Spawn(const GameObject& original, const glm::vec3& position,

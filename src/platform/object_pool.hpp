@@ -14,8 +14,8 @@ namespace sw {
 // keeps goes with it on a scene load.
 class ObjectPool final : public ComponentOf<ObjectPool> {
 public:
-    static Ref<ObjectPool> instance;
-    static ObjectPool& Instance();
+    // The one the scene registered; asking before there is one is a wiring fault.
+    static ObjectPool& Instance(Engine& engine);
 
     void Awake() override;
 

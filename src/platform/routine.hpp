@@ -2,6 +2,7 @@
 
 #include <coroutine>
 #include <cstddef>
+#include <exception>
 #include <utility>
 
 #include "platform/block_pool.hpp"
@@ -22,6 +23,8 @@ public:
     struct promise_type {
         float waitSeconds = 0.f;
         bool waitFrame = false;
+        // What ended the routine early; the scheduler logs it.
+        std::exception_ptr error;
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -29,7 +32,7 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception() {}
+        void unhandled_exception() { error = std::current_exception(); }
         // Frames come from the block pool: starting a routine in a frame allocates nothing.
         static void* operator new(std::size_t size) { return block_pool::Allocate(size); }
         static void operator delete(void* frame, std::size_t size) noexcept {

@@ -1,25 +1,35 @@
 #include "platform/scheduler.hpp"
 
 #include <algorithm>
-#include <cstring>
+#include <exception>
+#include <string>
 
 #include "platform/component.hpp"
+#include "platform/event_log.hpp"
 #include "platform/game_object.hpp"
 
 namespace sw {
 
 namespace {
 
-std::array<char, Scheduler::kMaxMethodName + 1> StoredName(std::string_view method) {
-    std::array<char, Scheduler::kMaxMethodName + 1> name{};
-    const size_t length = std::min(method.size(), Scheduler::kMaxMethodName);
-    std::memcpy(name.data(), method.data(), length);
-    return name;
+bool SameName(const char* stored, std::string_view method) {
+    return std::string_view(stored) == method;
 }
 
-bool SameName(const std::array<char, Scheduler::kMaxMethodName + 1>& stored,
-              std::string_view method) {
-    return std::string_view(stored.data()) == method.substr(0, Scheduler::kMaxMethodName);
+// Builds without exceptions (the browser's) never get here: nothing can throw.
+std::string ExceptionText(const std::exception_ptr& error) {
+#if defined(__cpp_exceptions)
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& exception) {
+        return exception.what();
+    } catch (...) {
+        return "an exception of unknown type";
+    }
+#else
+    static_cast<void>(error);
+    return "an exception";
+#endif
 }
 
 bool RoutineMayRun(const Ref<Component>& owner) {
@@ -29,7 +39,7 @@ bool RoutineMayRun(const Ref<Component>& owner) {
 
 }  // namespace
 
-Scheduler::Scheduler() {
+Scheduler::Scheduler(EventLog& log) : log(log) {
     calls.reserve(256);
     routines.reserve(128);
     starting.reserve(32);
@@ -39,8 +49,9 @@ Scheduler::~Scheduler() {
     StopAll();
 }
 
-void Scheduler::Invoke(Component& target, std::string_view method, double dueTime) {
-    calls.push_back({Ref<Component>(&target), dueTime, nextOrder++, StoredName(method)});
+void Scheduler::Invoke(Component& target, const char* method, void (*call)(Component&),
+                       double dueTime) {
+    calls.push_back({Ref<Component>(&target), dueTime, nextOrder++, method, call});
 }
 
 void Scheduler::CancelInvoke(const Component& target) {
@@ -59,9 +70,19 @@ bool Scheduler::IsInvoking(const Component& target, std::string_view method) con
     });
 }
 
-bool Scheduler::Step(Routine::Handle handle) {
+bool Scheduler::Step(Routine::Handle handle, const Ref<Component>& owner) {
     handle.resume();
-    return !handle.done();
+    if (!handle.done()) {
+        return true;
+    }
+    if (const std::exception_ptr error = handle.promise().error) {
+        const Component* component = owner.Get();
+        log.Log("A routine of " +
+                (component != nullptr ? component->gameObject().name
+                                      : std::string("a destroyed object")) +
+                " stopped on an exception: " + ExceptionText(error));
+    }
+    return false;
 }
 
 void Scheduler::BeginWait(Running& running, double now, int64_t frame) {
@@ -84,7 +105,7 @@ void Scheduler::StartRoutine(Component& owner, Routine routine, double now, int6
     }
     const size_t slot = starting.size();
     starting.push_back({Ref<Component>(&owner), handle, now, now, frame});
-    const bool waits = Step(handle);
+    const bool waits = Step(handle, starting[slot].owner);
     // Routines started by this step sit after `slot`, so the index still holds.
     if (waits && starting[slot].owner) {
         BeginWait(starting[slot], now, frame);
@@ -154,7 +175,7 @@ void Scheduler::Run(double now, int64_t frame) {
         Call call = *due;
         calls.erase(due);
         if (Component* target = call.target.Get()) {
-            target->CallMethod(call.method.data());
+            call.call(*target);
         }
     }
 
@@ -163,7 +184,7 @@ void Scheduler::Run(double now, int64_t frame) {
         bool stays = RoutineMayRun(routines[i].owner);
         if (stays && Ready(routines[i], now, frame)) {
             // The step may have stopped its own routine.
-            stays = Step(handle) && routines[i].owner;
+            stays = Step(handle, routines[i].owner) && routines[i].owner;
             if (stays) {
                 BeginWait(routines[i], now, frame);
             }

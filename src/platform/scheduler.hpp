@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -14,17 +13,19 @@ class Component;
 class EventLog;
 
 // Delayed calls by method name and stepwise routines, on game time. Both are plain records in
-// reserved arrays: scheduling and running them makes no heap allocation in a steady frame.
+// reserved arrays. A delayed call makes no heap allocation in a steady frame; a routine's
+// coroutine frame comes from the block pool, which takes memory from the heap when it has no
+// free block of that size (the first routines of a kind, or more at once than ever before).
+// A routine that throws is stopped, and the exception written to the log.
 class Scheduler {
 public:
-    static constexpr size_t kMaxMethodName = 47;
-
-    Scheduler();
+    explicit Scheduler(EventLog& log);
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
-    void Invoke(Component& target, std::string_view method, double dueTime);
+    // The method is one of the target's Methods(): its name lives as long as the program.
+    void Invoke(Component& target, const char* method, void (*call)(Component&), double dueTime);
     void CancelInvoke(const Component& target);
     void CancelInvoke(const Component& target, std::string_view method);
     bool IsInvoking(const Component& target, std::string_view method) const;
@@ -46,7 +47,8 @@ private:
         Ref<Component> target;
         double dueTime;
         uint64_t order;
-        std::array<char, kMaxMethodName + 1> method;
+        const char* method;
+        void (*call)(Component&);
     };
     struct Running {
         Ref<Component> owner;
@@ -58,10 +60,11 @@ private:
 
     // Runs a routine to its next wait; false once it has finished. It takes the handle, not a
     // record: the step may start routines, which can move the records.
-    static bool Step(Routine::Handle handle);
+    bool Step(Routine::Handle handle, const Ref<Component>& owner);
     static void BeginWait(Running& running, double now, int64_t frame);
     static bool Ready(const Running& running, double now, int64_t frame);
 
+    EventLog& log;
     std::vector<Call> calls;
     std::vector<Running> routines;
     // Routines in their first step, and those started while Run works: a step may stop them

@@ -124,7 +124,7 @@ float Tween::Duration() const {
     return r == nullptr ? 0.f : r->duration;
 }
 
-Tweens::Tweens() {
+Tweens::Tweens(ObjectRegistry& registry) : registry(registry) {
     records.reserve(1024);
     freeRecords.reserve(1024);
     running.reserve(1024);
@@ -224,10 +224,11 @@ Tween Tweens::Fade(const Object& owner, glm::vec4& color, float toAlpha, float d
 }
 
 Tween Tweens::Sequence() {
-    // A sequence has no target of its own; it lives until it ends or is killed.
-    static const struct SequenceOwner : Object {
-    } owner;
-    return Handle(Allocate(Kind::Sequence, owner, 0.f));
+    // It lives until it ends or is killed.
+    if (!sequenceOwner) {
+        sequenceOwner.emplace(registry);
+    }
+    return Handle(Allocate(Kind::Sequence, *sequenceOwner, 0.f));
 }
 
 void Tweens::Place(uint32_t sequence, const Tween& tween, float at) {

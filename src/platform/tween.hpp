@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -67,7 +68,8 @@ private:
 // the same property starts from wherever an earlier one left it.
 class Tweens {
 public:
-    Tweens();
+    // Sequences are owned by an object of this registry: the engine's.
+    explicit Tweens(ObjectRegistry& registry);
 
     Tween Move(Transform& target, const glm::vec3& to, float duration);
     Tween LocalMove(Transform& target, const glm::vec3& to, float duration);
@@ -96,6 +98,10 @@ public:
 private:
     friend class Tween;
     static constexpr uint32_t kNone = UINT32_MAX;
+
+    ObjectRegistry& registry;
+    // A sequence has no target of its own; this stands in, made with the first sequence.
+    std::optional<Object> sequenceOwner;
 
     enum class Kind : uint8_t {
         Floats,

@@ -18,7 +18,7 @@ constexpr glm::vec3 kLeftSmokeOffset{-0.1f, -1.f, 0.f};
 }  // namespace
 
 void Boot::Awake() {
-    LevelManager::Instance().GameLostEvent().Subscribe(*this, [this] { OnGameLost(); });
+    LevelManager::Instance(engine()).GameLostEvent().Subscribe(*this, [this] { OnGameLost(); });
 }
 
 void Boot::OnGameLost() {

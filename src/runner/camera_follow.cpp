@@ -21,7 +21,7 @@ constexpr float kFieldOfViewTweenSeconds = 0.4f;
 
 void CameraFollow::Awake() {
     cameraShaker = GetComponent<CameraShake>();
-    cam = Camera::main();
+    cam = Camera::main(engine());
     if (cam) {
         cam->nearClipPlane = 1.5f;
     }
@@ -30,7 +30,7 @@ void CameraFollow::Awake() {
 
 void CameraFollow::Start() {
     initialFOV = cam->fieldOfView;
-    LevelManager& level = LevelManager::Instance();
+    LevelManager& level = LevelManager::Instance(engine());
     level.GameLostEvent().Subscribe(*this, [this] { OnGameLost(); });
     level.GameWonEvent().Subscribe(*this, [this] { OnGameWon(); });
     level.LevelEndEnteredEvent().Subscribe(*this, [this] { OnLevelEnd(); });
@@ -38,7 +38,7 @@ void CameraFollow::Start() {
 }
 
 void CameraFollow::LateUpdate() {
-    const LevelState levelState = LevelManager::Instance().state;
+    const LevelState levelState = LevelManager::Instance(engine()).state;
     const bool follow =
         levelState == LevelState::Playing || levelState == LevelState::LevelEnd ||
         ((levelState == LevelState::Won || levelState == LevelState::Lost) && shouldFollow);

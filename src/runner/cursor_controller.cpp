@@ -16,7 +16,7 @@ constexpr float kHideDelay = 1.f;
 }  // namespace
 
 void CursorController::Start() {
-    camera = Camera::main();
+    camera = Camera::main(engine());
     hand->transform().localScale = glm::vec3(0.f);
     ShowCursor();
 }

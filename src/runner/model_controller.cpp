@@ -53,7 +53,7 @@ double ModelController::timeSinceLastModelRotation() const {
 void ModelController::Awake() {
     activeAnimator = gameObject().GetComponentInChildren<Animator>();
     lastModelRotateTime = engine().time.time;
-    LevelManager::Instance().GameWonEvent().Subscribe(*this, [this] { OnGameWon(); });
+    LevelManager::Instance(engine()).GameWonEvent().Subscribe(*this, [this] { OnGameWon(); });
     ActivateGenderObject(GenderType::Woman);
 }
 

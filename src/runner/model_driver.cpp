@@ -52,7 +52,7 @@ void ModelDriver::Awake() {
     if (playerMovement) {
         playerMovement->StartedMovingEvent.Subscribe(*this, [this] { OnStartedMovement(); });
     }
-    LevelManager& level = LevelManager::Instance();
+    LevelManager& level = LevelManager::Instance(engine());
     level.GameLostEvent().Subscribe(*this, [this] { OnGameLost(); });
     level.BombDefusedEvent.Subscribe(*this, [this] { OnBombDefused(); });
     level.BombWillExplodeEvent.Subscribe(*this, [this] { BraceForExplosion(); });
@@ -102,7 +102,7 @@ void ModelDriver::UpdateRunState() {
 
 void ModelDriver::Splash() {
     if (!playerMovement || !playerMovement->isInPuddle || !waterSplashParticles ||
-        LevelManager::Instance().state != LevelManager::LevelState::Playing ||
+        LevelManager::Instance(engine()).state != LevelManager::LevelState::Playing ||
         timeSinceLastSplash() <= splashInterval) {
         return;
     }

@@ -29,7 +29,7 @@ void PlayerMovement::Start() {
     targetMovementSpeed = startMovementSpeed = movementSpeed;
     dragTime = engine().time.time;
 
-    LevelManager& level = LevelManager::Instance();
+    LevelManager& level = LevelManager::Instance(engine());
     level.GameStartedEvent.Subscribe(*this, [this] { StartMoving(); });
     level.GameLostEvent().Subscribe(*this, [this] { OnGameLost(); });
     level.GameWonEvent().Subscribe(*this, [this] { OnGameWon(); });
@@ -51,7 +51,7 @@ void PlayerMovement::Update() {
 
 void PlayerMovement::FixedUpdate() {
     const float dt = engine().time.deltaTime;
-    const LevelState state = LevelManager::Instance().state;
+    const LevelState state = LevelManager::Instance(engine()).state;
     if (state == LevelState::Playing) {
         movementSpeed = Lerp(movementSpeed, targetMovementSpeed, dt * 15.f);
     }
@@ -144,7 +144,7 @@ void PlayerMovement::LockDragging(bool targetBool) {
 }
 
 void PlayerMovement::OnBombDefused() {
-    if (LevelManager::Instance().state == LevelState::Playing) {
+    if (LevelManager::Instance(engine()).state == LevelState::Playing) {
         bombDefusedWhileRunning = true;
     }
 }

@@ -35,19 +35,17 @@ glm::vec2 RectSize(const Transform& t) {
 
 }  // namespace
 
-Ref<CoinManager> CoinManager::instance;
-
-CoinManager& CoinManager::Instance() {
-    return InstanceOrCreate(instance, "CoinManager");
+CoinManager& CoinManager::Instance(Engine& engine) {
+    return RegisteredInstance<CoinManager>(engine, "CoinManager");
 }
 
 void CoinManager::Awake() {
-    RegisterInstance(instance, *this);
+    RegisterInstance(*this);
 }
 
 void CoinManager::Start() {
     targetCoins = kTargetCoins;
-    cam = Camera::main();
+    cam = Camera::main(engine());
 }
 
 void CoinManager::GenerateCoins(const glm::vec3& worldPosition, int amount) {

@@ -13,8 +13,8 @@ namespace sw {
 // It sits on a screen-space element with a rectangle, in whose local space the coins start.
 class CoinManager final : public ComponentOf<CoinManager> {
 public:
-    static Ref<CoinManager> instance;
-    static CoinManager& Instance();
+    // The one the scene registered; asking before there is one is a wiring fault.
+    static CoinManager& Instance(Engine& engine);
 
     Ref<GameObject> coinTemplate;
     Ref<Transform> coinUIDestination;

@@ -29,7 +29,7 @@ std::string PlainNumber(float value) {
 void Collectible::Start() {
     Random& random = engine().random;
     // A replay (a lost layout placed again) draws from four, so fewer pickups take time away.
-    const int draw = random.Range(0, Settings::Instance().shouldLoadPreviousSetup ? 4 : 2);
+    const int draw = random.Range(0, Settings::Instance(engine()).shouldLoadPreviousSetup ? 4 : 2);
     if (isRandom) {
         timeValue = static_cast<float>(draw != 0 ? random.Range(1, 5) : -random.Range(1, 3));
     }
@@ -38,7 +38,8 @@ void Collectible::Start() {
 
 void Collectible::Initialize() {
     const bool positive = timeValue > 0.f;
-    const glm::vec4 color = positive ? Settings::s->positiveColor : Settings::s->negativeColor;
+    const glm::vec4 color =
+        positive ? Settings::s(engine())->positiveColor : Settings::s(engine())->negativeColor;
     for (const Ref<MeshRenderer>& renderer : modelMeshRenderers) {
         if (renderer && !renderer->materials.empty()) {
             renderer->material().color = color;
@@ -54,7 +55,7 @@ bool Collectible::Collect() {
     if (isCollected) {
         return false;
     }
-    if (SoundManager* sound = SoundManager::Instance()) {
+    if (SoundManager* sound = SoundManager::Instance(engine())) {
         sound->Collect();
     }
     isCollected = true;

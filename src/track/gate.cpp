@@ -23,7 +23,7 @@ bool SameRequirement(const ColorRequirement& a, const ColorRequirement& b) {
 }  // namespace
 
 ColorRequirement Gate::GetRandomRequirement() const {
-    const std::vector<ColorRequirement>& list = LevelManager::Instance().requirements;
+    const std::vector<ColorRequirement>& list = LevelManager::Instance(engine()).requirements;
     if (list.empty()) {
         return {};
     }
@@ -31,7 +31,7 @@ ColorRequirement Gate::GetRandomRequirement() const {
 }
 
 void Gate::Start() {
-    LevelManager& level = LevelManager::Instance();
+    LevelManager& level = LevelManager::Instance(engine());
     ColorRequirement drawn{};
     if (isRandomType && level.currentLevel < 5) {
         drawn = GetRandomRequirement();
@@ -59,7 +59,7 @@ void Gate::Start() {
 }
 
 glm::vec4 Gate::GetColorForType() {
-    const std::vector<ColorInfo>& colors = Settings::s->colors;
+    const std::vector<ColorInfo>& colors = Settings::s(engine())->colors;
     for (const ColorInfo& info : colors) {
         if (info.type == type) {
             return info.color;
@@ -103,7 +103,7 @@ void Gate::OnTriggerEnter(Collider& other) {
         engine().services.haptics->Impulse(HapticKind::Medium);
     } else if (!diffuser->bomb->isDefused()) {
         diffuser->AddMistake();
-        SetupAppearance(Settings::s->negativeColor, kMistakeColorSeconds);
+        SetupAppearance(Settings::s(engine())->negativeColor, kMistakeColorSeconds);
         if (auto* row = engine().FindObjectOfType<RequirementUiController>()) {
             row->ShowMistake(type);
         }

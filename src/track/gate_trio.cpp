@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "bomb/diffuser.hpp"
 #include "flow/level_manager.hpp"
 #include "platform/engine.hpp"
@@ -21,7 +23,7 @@ void GateTrio::Start() {
     for (Gate* gate : found) {
         gates.emplace_back(gate);
     }
-    LevelManager& level = LevelManager::Instance();
+    LevelManager& level = LevelManager::Instance(engine());
     noOfGates = level.currentLevel < 3 ? 1 : engine().random.Range(1, 4);
     ShuffleList();
 

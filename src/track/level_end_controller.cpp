@@ -14,7 +14,7 @@ constexpr float kSignLeaveSeconds = 0.7f;
 }  // namespace
 
 void LevelEndController::Start() {
-    LevelManager::Instance().BombDefusedEvent.Subscribe(*this, [this] { OnBombDefused(); });
+    LevelManager::Instance(engine()).BombDefusedEvent.Subscribe(*this, [this] { OnBombDefused(); });
 }
 
 void LevelEndController::OnBombDefused() {
@@ -40,7 +40,7 @@ void LevelEndController::OnTriggerEnter(Collider& other) {
     if (!other.gameObject().CompareTag("Player")) {
         return;
     }
-    LevelManager& level = LevelManager::Instance();
+    LevelManager& level = LevelManager::Instance(engine());
     level.EnterLevelEnd();
     if (levelEndText) {
         engine().tweens.Scale(*levelEndText, 0.f, kSignLeaveSeconds).SetEase(Ease::InBounce);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "flow/level_manager.hpp"
 #include "flow/settings.hpp"
 #include "platform/engine.hpp"
@@ -16,7 +18,7 @@ constexpr glm::vec3 kForward{0.f, 0.f, 1.f};
 }  // namespace
 
 int Spawner::noOfGates() const {
-    return LevelManager::Instance().noOfGates;
+    return LevelManager::Instance(engine()).noOfGates;
 }
 
 int Spawner::noOfCollectibles() const {
@@ -24,7 +26,7 @@ int Spawner::noOfCollectibles() const {
 }
 
 SpawnData Spawner::GenerateNewSpawnData() {
-    if (LevelManager::Instance().currentLevel <= 1) {
+    if (LevelManager::Instance(engine()).currentLevel <= 1) {
         noOfObstacles = 0;
     }
     auto items = std::make_shared<std::vector<ItemData>>();
@@ -151,7 +153,7 @@ void Spawner::Spawn(const SpawnData& spawnData) {
     }
     e.log.Record("layout", {{"items", placed}, {"end_z", endAt.z}});
     e.log.Log("Level spawn complete! (Object count: " + std::to_string(spawnData.Count()) + ")");
-    Settings::Instance().previousSpawnData = spawnData;
+    Settings::Instance(engine()).previousSpawnData = spawnData;
 
     if (placesEnd) {
         e.Instantiate(*levelEndTemplate, endAt, glm::quat(1, 0, 0, 0), &transform());

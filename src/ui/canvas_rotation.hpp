@@ -10,7 +10,7 @@ class CanvasRotation final : public ComponentOf<CanvasRotation> {
 public:
     Ref<Camera> cam;
 
-    void Start() override { cam = Camera::main(); }
+    void Start() override { cam = Camera::main(engine()); }
     void Update() override;
 };
 

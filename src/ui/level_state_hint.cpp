@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine.hpp"
+#include "platform/singleton.hpp"
 
 namespace sw {
 
@@ -21,7 +22,7 @@ void LevelStateHint::Update() {
     if (!text) {
         return;
     }
-    const LevelManager* level = LevelManager::instance.Get();
+    const LevelManager* level = FindInstance<LevelManager>(engine());
     const bool shown = level != nullptr && level->state == state;
     const float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(engine().time.time) * pulseSpeed);
     text->color.w = shown ? kLowestAlpha + (1.f - kLowestAlpha) * pulse : 0.f;

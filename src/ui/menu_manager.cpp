@@ -34,7 +34,7 @@ std::string CleanName(const std::string& typed) {
 
 void MenuManager::Start() {
     Engine& e = engine();
-    const GameSettings::StaticKeys& keys = Settings::s->staticKeys;
+    const GameSettings::StaticKeys& keys = Settings::s(engine())->staticKeys;
     e.targetFrameRate = 60;
     inputField->text = e.prefs.GetString(keys.playerName, "");
     if (!EnemyHolder) {
@@ -49,7 +49,7 @@ void MenuManager::Start() {
 void MenuManager::GoButton() {
     const std::string name = CleanName(inputField->text);
     if (!name.empty()) {
-        engine().prefs.SetString(Settings::s->staticKeys.playerName, name);
+        engine().prefs.SetString(Settings::s(engine())->staticKeys.playerName, name);
         inputField->text = name;
         Invoke("ToggleButtons", kToggleDelay);
         UpdateText();

@@ -7,8 +7,8 @@ namespace sw {
 
 namespace {
 
-bool SoundOn() {
-    const SoundManager* manager = SoundManager::Instance();
+bool SoundOn(const Engine& engine) {
+    const SoundManager* manager = SoundManager::Instance(engine);
     return manager == nullptr || manager->IsSoundOn();
 }
 
@@ -19,7 +19,7 @@ void SoundButtonController::Start() {
 }
 
 void SoundButtonController::SetImage() {
-    const bool on = SoundOn();
+    const bool on = SoundOn(engine());
     if (soundOnImage) {
         soundOnImage->gameObject().SetActive(on);
     }
@@ -29,7 +29,7 @@ void SoundButtonController::SetImage() {
 }
 
 void SoundButtonController::ToggleSound() {
-    if (SoundManager* manager = SoundManager::Instance()) {
+    if (SoundManager* manager = SoundManager::Instance(engine())) {
         manager->SetSound(!manager->IsSoundOn());
     }
     SetImage();

@@ -4,6 +4,7 @@
 
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
+#include "platform/singleton.hpp"
 
 namespace sw {
 
@@ -17,12 +18,14 @@ constexpr float kStopTimerDelay = 0.1f;
 
 }  // namespace
 
-Ref<SoundManager> SoundManager::instance;
+SoundManager* SoundManager::Instance(const Engine& engine) {
+    return FindInstance<SoundManager>(engine);
+}
 
 // A second manager is left alone: it plays its own music, but nobody reaches it.
 void SoundManager::Awake() {
-    if (!instance) {
-        instance = this;
+    if (FindInstance<SoundManager>(engine()) == nullptr) {
+        RegisterInstance(*this);
     }
 }
 
@@ -31,7 +34,7 @@ void SoundManager::Start() {
 }
 
 void SoundManager::Update() {
-    if (const Camera* camera = Camera::main()) {
+    if (const Camera* camera = Camera::main(engine())) {
         camPos = camera->transform().position();
     }
 }

@@ -14,8 +14,8 @@ namespace sw {
 class SoundManager final : public ComponentOf<SoundManager> {
 public:
     // The registered manager, or nullptr when the scene has none.
-    static Ref<SoundManager> instance;
-    static SoundManager* Instance() { return instance.Get(); }
+    // Null in a scene without sound.
+    static SoundManager* Instance(const Engine& engine);
 
     const char* backgroundMusic = nullptr;
     const char* win = nullptr;

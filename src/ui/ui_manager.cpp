@@ -29,23 +29,22 @@ constexpr std::string_view kWideScreenModels[] = {
 
 }  // namespace
 
-Ref<UIManager> UIManager::instance;
-
-UIManager& UIManager::Instance() {
-    return InstanceOrCreate(instance, "Canvas");
+UIManager& UIManager::Instance(Engine& engine) {
+    return RegisteredInstance<UIManager>(engine, "Canvas");
 }
 
 // A duplicate destroys its own object here, so it never starts.
 void UIManager::Awake() {
-    RegisterInstance(instance, *this);
+    RegisterInstance(*this);
 }
 
 void UIManager::Start() {
-    LevelManager& level = LevelManager::Instance();
-    level.GameWonEvent().Subscribe(*this, [this] { _ActivateLevelCompletePanel(); });
-    level.GameLostEvent().Subscribe(*this, [this] { _ActivateLevelFailedPanel(); });
-    Settings& settings = Settings::Instance();
-    if (!settings.didShowMainMenu && Settings::s != nullptr && Settings::s->shouldUseLoader) {
+    LevelManager& level = LevelManager::Instance(engine());
+    level.GameWonEvent().Subscribe(*this, [this] { OpenLevelCompletePanel(); });
+    level.GameLostEvent().Subscribe(*this, [this] { OpenLevelFailedPanel(); });
+    Settings& settings = Settings::Instance(engine());
+    if (!settings.didShowMainMenu && Settings::s(engine()) != nullptr &&
+        Settings::s(engine())->shouldUseLoader) {
         ShowMainMenu();
     }
 }
@@ -54,15 +53,15 @@ void UIManager::Update() {
     UpdateProgressUI();
 }
 
-void UIManager::_ActivateLevelCompletePanel() {
+void UIManager::OpenLevelCompletePanel() {
     StartRoutine(ActivateLevelCompletePanel(kLevelCompleteDelay));
 }
 
-void UIManager::_ActivateLevelFailedPanel() {
+void UIManager::OpenLevelFailedPanel() {
     StartRoutine(ActivateLevelFailedPanel(kLevelFailedDelay));
 }
 
-void UIManager::_ActivateSettingsPanel() {
+void UIManager::OpenSettingsPanel() {
     StartRoutine(ActivateSettingsPanel(kSettingsDelay));
 }
 
@@ -76,7 +75,7 @@ void UIManager::ShowPanel(const Ref<GameObject>& panel, const char* name) {
 Routine UIManager::ActivateLevelCompletePanel(float delayTime) {
     co_await WaitForSeconds{delayTime};
     ShowPanel(levelCompletePanel, "levelComplete");
-    if (GameObject* confetti = LevelManager::Instance().confettiShower.Get()) {
+    if (GameObject* confetti = LevelManager::Instance(engine()).confettiShower.Get()) {
         confetti->SetActive(true);
     }
 }
@@ -105,16 +104,16 @@ void UIManager::OnTapToRetry() {
         return;
     }
     isContinueButtonPressed = true;
-    Settings& settings = Settings::Instance();
+    Settings& settings = Settings::Instance(engine());
     settings.attemptNum += 1;
-    engine().services.analytics->LevelRestart(LevelManager::Instance().currentLevel,
+    engine().services.analytics->LevelRestart(LevelManager::Instance(engine()).currentLevel,
                                               settings.attemptNum);
     Invoke("LoadCurrentLevel", kReloadDelay);
 }
 
 void UIManager::LoadNextLevel() {
-    LevelManager::Instance().LevelPassed();
-    Settings::Instance().attemptNum = 1;
+    LevelManager::Instance(engine()).LevelPassed();
+    Settings::Instance(engine()).attemptNum = 1;
     ReloadScene();
 }
 
@@ -164,12 +163,12 @@ bool UIManager::IsXGenDevice() const {
 
 void UIManager::ShowMainMenu() {
     ShowPanel(mainMenuPanel, "mainMenu");
-    Settings::Instance().didShowMainMenu = true;
+    Settings::Instance(engine()).didShowMainMenu = true;
 }
 
 void UIManager::UpdateForDevice() {
     if (IsXGenDevice()) {
-        if (Camera* camera = Camera::main()) {
+        if (Camera* camera = Camera::main(engine())) {
             camera->fieldOfView += 5.f;
         }
     }
@@ -177,9 +176,10 @@ void UIManager::UpdateForDevice() {
 
 std::span<const Component::Method> UIManager::Methods() const {
     static const Method methods[] = {
-        SW_METHOD(UIManager, _ActivateLevelCompletePanel),
-        SW_METHOD(UIManager, _ActivateLevelFailedPanel),
-        SW_METHOD(UIManager, _ActivateSettingsPanel),
+        Method{"_ActivateLevelCompletePanel",
+               &detail::CallMember<&UIManager::OpenLevelCompletePanel>},
+        Method{"_ActivateLevelFailedPanel", &detail::CallMember<&UIManager::OpenLevelFailedPanel>},
+        Method{"_ActivateSettingsPanel", &detail::CallMember<&UIManager::OpenSettingsPanel>},
         SW_METHOD(UIManager, OnTapToContinue),
         SW_METHOD(UIManager, OnTapToRetry),
         SW_METHOD(UIManager, LoadNextLevel),

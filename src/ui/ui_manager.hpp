@@ -10,8 +10,8 @@ namespace sw {
 // retry taps that end a level screen by reloading the scene.
 class UIManager final : public ComponentOf<UIManager> {
 public:
-    static Ref<UIManager> instance;
-    static UIManager& Instance();
+    // The one the scene registered; asking before there is one is a wiring fault.
+    static UIManager& Instance(Engine& engine);
 
     Ref<GameObject> levelCompletePanel;
     Ref<GameObject> levelFailedPanel;
@@ -28,9 +28,12 @@ public:
     void Start() override;
     void Update() override;
 
-    void _ActivateLevelCompletePanel();
-    void _ActivateLevelFailedPanel();
-    void _ActivateSettingsPanel();
+    // Called by name as "_ActivateLevelCompletePanel", "_ActivateLevelFailedPanel" and
+    // "_ActivateSettingsPanel"; C++ reserves identifiers that start with an underscore and a
+    // capital, so the functions themselves are named apart.
+    void OpenLevelCompletePanel();
+    void OpenLevelFailedPanel();
+    void OpenSettingsPanel();
     Routine ActivateLevelCompletePanel(float delayTime);
     Routine ActivateLevelFailedPanel(float delayTime);
     Routine ActivateSettingsPanel(float delayTime);

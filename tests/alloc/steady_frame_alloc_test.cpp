@@ -15,9 +15,11 @@
 
 #include "app/autoplayer.hpp"
 #include "content/scenes.hpp"
+#include "flow/game_settings.hpp"
 #include "flow/level_manager.hpp"
 #include "platform/engine.hpp"
 #include "support/frames.hpp"
+#include "platform/singleton.hpp"
 #include "ui/ui_manager.hpp"
 
 namespace {
@@ -97,8 +99,8 @@ struct SceneMark {
             mark.lastSlot = mark.lastObject->Slot();
             mark.lastGeneration = mark.lastObject->Generation();
         }
-        mark.level = LevelManager::instance;
-        if (const UIManager* ui = UIManager::instance.Get()) {
+        mark.level = FindInstance<LevelManager>(engine);
+        if (const UIManager* ui = FindInstance<UIManager>(engine)) {
             mark.completeShown = ui->levelCompletePanel && ui->levelCompletePanel->activeSelf();
             mark.failedShown = ui->levelFailedPanel && ui->levelFailedPanel->activeSelf();
         }
@@ -118,12 +120,12 @@ Tally PlayLevel(int level) {
     Engine engine(11, storage);
     // Kept records are for tests that read them back; a run writes them out or keeps none.
     engine.log.KeepNone();
-    engine.prefs.SetInt("levelCount", level);
+    engine.prefs.SetInt(kLevelCountKey, level);
     engine.SetBuildList(content::BuildList());
     engine.LoadScene(content::kGameplayScene);
     Autoplayer player(false);
     // Reads as absent once the scene it belongs to is gone.
-    const Ref<LevelManager> first = LevelManager::instance;
+    const Ref<LevelManager> first = FindInstance<LevelManager>(engine);
     Tally tally;
     double runTime = 0.0;
     // The first frames start the scene's components, which is where they reserve their memory.

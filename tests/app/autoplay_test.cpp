@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../flow/level_fixture.hpp"
+#include "flow/game_settings.hpp"
 
 namespace sw {
 namespace {
@@ -90,7 +91,7 @@ TEST_F(AutoplayTest, PlayingToWinWinsNearlyEveryLevelAndStoresTheProgress) {
     EXPECT_EQ(won + lost, 20u);
     EXPECT_GE(won, 18u);
     ASSERT_TRUE(run.prefs.is_object()) << ReadFile(Path("prefs.json"));
-    EXPECT_EQ(run.prefs.value("levelCount", 0), static_cast<int>(1 + won));
+    EXPECT_EQ(run.prefs.value(kLevelCountKey, 0), static_cast<int>(1 + won));
 }
 
 TEST_F(AutoplayTest, PlayingToLoseRetriesTheSameLayoutWithMoreTime) {
@@ -124,7 +125,7 @@ TEST_F(AutoplayTest, PlayingToLoseRetriesTheSameLayoutWithMoreTime) {
     EXPECT_FLOAT_EQ(records[at[6]]["countdown"].get<float>(),
                     records[at[0]]["countdown"].get<float>() + 2.f);
     ASSERT_TRUE(run.prefs.is_object());
-    EXPECT_EQ(run.prefs.value("levelCount", 0), 1);
+    EXPECT_EQ(run.prefs.value(kLevelCountKey, 0), 1);
 }
 
 // Whatever level number the file holds, the level it gives can be won, and a hand-edited "7"
@@ -138,7 +139,7 @@ TEST_F(AutoplayTest, EveryStoredLevelNumberGivesAWinnableLevel) {
         const RunResult run = Run("--autoplay --levels 1 --seconds 300 --seed 5");
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(CountRecords(run.records, {{"type", "state"}, {"to", "Won"}}), 1u);
-        EXPECT_EQ(run.prefs.value("levelCount", 0), next);
+        EXPECT_EQ(run.prefs.value(kLevelCountKey, 0), next);
     }
 }
 

@@ -135,7 +135,7 @@ TEST_F(BlinkerTest, TheDefusalAndTheWinSwitchItOffTheLossDoesNot) {
         SCOPED_TRACE(c.what);
         blinker->ToggleBlink(true);
         text->color.w = 0.4f;
-        c.raise(LevelManager::Instance());
+        c.raise(LevelManager::Instance(engine));
         EXPECT_EQ(blinker->isBlinking, !c.switchesOff);
         EXPECT_EQ(text->color.w, c.switchesOff ? 1.f : 0.4f);
     }

@@ -9,10 +9,12 @@
 #include "bomb/diffuser.hpp"
 #include "bomb/wire.hpp"
 #include "content/bomb_templates.hpp"
+#include "flow/game_settings.hpp"
 #include "flow/level_manager.hpp"
 #include "flow/settings.hpp"
 #include "platform/engine.hpp"
 #include "platform/prefs.hpp"
+#include "platform/singleton.hpp"
 #include "support/call_in_update.hpp"
 #include "support/frames.hpp"
 #include "support/level_bench.hpp"
@@ -20,9 +22,10 @@
 // Small scene pieces shared by the tests of the wires, the gates and their rules.
 namespace sw::test_scene {
 
-// The settings asset's entry for a wire colour.
+// The settings asset's entry for a wire colour (as authored: the running game may reorder them).
 inline ColorInfo InfoOf(WireType type) {
-    for (const ColorInfo& info : Settings::s->colors) {
+    static const GameSettings asset = content::MakeGameSettings();
+    for (const ColorInfo& info : asset.colors) {
         if (info.type == type) {
             return info;
         }
@@ -50,7 +53,7 @@ inline void BuildBombBench(Engine& engine) {
 // A wire of that colour from the shipped template, hung under the level's diffuser.
 inline Wire& AddWire(Engine& engine, WireType type) {
     GameObject& clone = engine.Instantiate(*content::GetWireTemplate(engine),
-                                           &LevelManager::Instance().diffuser->transform());
+                                           &LevelManager::Instance(engine).diffuser->transform());
     Wire& wire = *clone.GetComponent<Wire>();
     wire.Init(InfoOf(type));
     return wire;
@@ -72,7 +75,7 @@ public:
                        std::optional<int> level = std::nullopt)
         : engine(seed, storage) {
         if (level) {
-            engine.prefs.SetInt("levelCount", *level);
+            engine.prefs.SetInt(kLevelCountKey, *level);
         }
         engine.SetBuildList({{"Bench", build}});
         engine.LoadScene(0);
@@ -87,8 +90,8 @@ public:
         return test_scene::AddWires(engine, types);
     }
 
-    Diffuser& diffuser() const { return *LevelManager::Instance().diffuser; }
-    LevelManager& level() const { return LevelManager::Instance(); }
+    Diffuser& diffuser() const { return *(*FindInstance<LevelManager>(engine)).diffuser; }
+    LevelManager& level() const { return *FindInstance<LevelManager>(engine); }
     size_t CountOf(const char* type) const { return engine.log.OfType(type).size(); }
 
     MemoryPrefsStorage storage;

@@ -16,6 +16,7 @@
 #include "platform/engine.hpp"
 #include "platform/prefs.hpp"
 #include "support/frames.hpp"
+#include "platform/singleton.hpp"
 
 namespace sw {
 namespace {
@@ -39,7 +40,7 @@ public:
 
     void Step(int frames = 1) { support::Step(engine, frames); }
 
-    Diffuser& diffuser() const { return *LevelManager::Instance().diffuser; }
+    Diffuser& diffuser() const { return *(*FindInstance<LevelManager>(engine)).diffuser; }
     std::vector<BombLight*> Lights() const {
         std::vector<BombLight*> lights;
         for (const Ref<BombLight>& light : diffuser().bombLights) {
@@ -47,14 +48,14 @@ public:
         }
         return lights;
     }
-    float Shake() const { return Camera::main()->GetComponent<CameraShake>()->amount(); }
+    float Shake() const { return Camera::main(engine)->GetComponent<CameraShake>()->amount(); }
 
     MemoryPrefsStorage storage;
     Engine engine;
 };
 
 void ExpectGreen(const BombLight& light) {
-    const GameSettings& s = *Settings::s;
+    const GameSettings& s = *Settings::s(light.engine());
     EXPECT_EQ(light.state, State::Green);
     ExpectColor(light.meshRenderer->materials.front().color, s.positiveColor);
     ExpectColor(light.light->color, s.positiveBombLightColor);
@@ -75,7 +76,7 @@ TEST(BombLightTest, EveryLightStartsGreenWithItsCrossHidden) {
 TEST(BombLightTest, RedShowsTheMistakeViewFiftyMillisecondsLater) {
     Gameplay game;
     BombLight& light = *game.Lights()[1];
-    const GameSettings& s = *Settings::s;
+    const GameSettings& s = *Settings::s(game.engine);
     Transform& glow = light.light->transform();
     Transform& cross = light.crossImage->transform();
     const glm::vec3 glowScale = glow.localScale;

@@ -13,6 +13,7 @@
 
 #include "../runner/run_fixture.hpp"
 #include "bomb/text_feedback.hpp"
+#include "platform/engine.hpp"
 #include "platform/physics.hpp"
 #include "support/level_bench.hpp"
 
@@ -100,7 +101,7 @@ TEST(BombTest, StartsFromTheLevelCountdownButNeverBelowTenSeconds) {
             support::BuildLevelBench(engine);
         }
         engine.Frame(kFrame);
-        LevelManager::Instance().countdownStartTime = c.countdown;
+        LevelManager::Instance(engine).countdownStartTime = c.countdown;
         {
             Engine::BuildBatch batch(engine);
             content::BuildRunnerRig(engine);
@@ -168,7 +169,7 @@ TEST_P(BombAddTimeTest, AddsTimeWithFeedbackButTakesNoneAfterDefusal) {
     EXPECT_NEAR(glm::distance(clone->transform().position(), beside), 0.f, kEps);
     const TextFeedback& feedback = *clone->GetComponentInChildren<TextFeedback>();
     EXPECT_EQ(std::string(feedback.feedbackText->text()), c.feedback);
-    const GameSettings& settings = *Settings::s;
+    const GameSettings& settings = *Settings::s(run.engine);
     EXPECT_EQ(feedback.feedbackText->color,
               c.feedback[0] == '+' ? settings.positiveTextColor : settings.negativeTextColor);
 }
@@ -339,7 +340,7 @@ TEST(BombTest, ALossPutsTheBombAway) {
 
 TEST(BombTest, WiresAreCappedBySevenAndByTheColoursThereAre) {
     RunScene run;
-    const int colours = static_cast<int>(Settings::s->colors.size());
+    const int colours = static_cast<int>(Settings::s(run.engine)->colors.size());
     const struct {
         int wires, different;
         int expectedWires, expectedDifferent;

@@ -4,6 +4,7 @@
 
 #include "../runner/run_fixture.hpp"
 #include "bomb/bomb.hpp"
+#include "platform/engine.hpp"
 #include "platform/physics.hpp"
 #include "track/collectible.hpp"
 

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine.hpp"
 #include "platform/particle_system.hpp"
+#include "platform/singleton.hpp"
 
 namespace sw {
 namespace {
@@ -36,19 +38,11 @@ TEST_F(ConfettiManagerTest, ALaterManagerDestroysItsOwnObject) {
         first = &MakeManager("First");
         second = &MakeManager("Second");
     }
-    EXPECT_EQ(ConfettiManager::instance.Get(), first.Get());
+    EXPECT_EQ(FindInstance<ConfettiManager>(engine), first.Get());
     EXPECT_TRUE(first);
     EXPECT_FALSE(second);
     EXPECT_EQ(engine.Find("Second"), nullptr);
-    EXPECT_EQ(&ConfettiManager::Instance(), first.Get());
-}
-
-TEST_F(ConfettiManagerTest, InstanceCreatesTheServiceOnFirstUse) {
-    ConfettiManager& made = ConfettiManager::Instance();
-    GameObject* object = engine.Find("ConfettiManager");
-    ASSERT_NE(object, nullptr);
-    EXPECT_EQ(object->GetComponent<ConfettiManager>(), &made);
-    EXPECT_EQ(&ConfettiManager::Instance(), &made);
+    EXPECT_EQ(&ConfettiManager::Instance(engine), first.Get());
 }
 
 TEST_F(ConfettiManagerTest, ActivateConfettiClonesTheBurstFacingTheDirection) {

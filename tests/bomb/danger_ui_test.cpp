@@ -76,7 +76,7 @@ TEST_F(DangerUITest, SwitchedOffTheOverlayIsClear) {
         for (int frame = 0; frame < 40; ++frame) {
             Step();  // past the top: falling
         }
-        c.off(*danger, LevelManager::Instance());
+        c.off(*danger, LevelManager::Instance(engine));
         EXPECT_FALSE(danger->isBlinking);
         EXPECT_EQ(image->color.w, 0.f);
         Step();

@@ -23,6 +23,7 @@
 #include "platform/engine.hpp"
 #include "platform/prefs.hpp"
 #include "support/frames.hpp"
+#include "platform/singleton.hpp"
 
 namespace sw {
 namespace {
@@ -84,7 +85,7 @@ public:
     void Tap(glm::vec2 at) { support::Tap(engine, at); }
     void StartRun() { support::StartRun(engine); }
 
-    LevelManager& level() const { return LevelManager::Instance(); }
+    LevelManager& level() const { return (*FindInstance<LevelManager>(engine)); }
     Diffuser& diffuser() const { return *level().diffuser; }
 
     size_t Mark() const { return engine.log.Lines().size(); }
@@ -341,7 +342,7 @@ glm::vec2 PixelOf(const Camera& camera, const glm::vec3& world) {
 class Gameplay : public Driver {
 public:
     Gameplay(uint64_t seed, int level) : Driver(seed) {
-        engine.prefs.SetInt("levelCount", level);
+        engine.prefs.SetInt(kLevelCountKey, level);
         engine.SetBuildList(content::BuildList());
         engine.LoadScene(content::kGameplayScene);
         Step();
@@ -358,7 +359,7 @@ public:
     // Where the wire is on screen right now: the next frame's tap sees the same poses, since
     // the camera follows in late update and tweens run after the tap is read.
     glm::vec2 PixelOfWire(const Wire& wire) const {
-        return PixelOf(*Camera::main(), wire.transform().position());
+        return PixelOf(*Camera::main(engine), wire.transform().position());
     }
 
     void TapWire(const Wire& wire) { Tap(PixelOfWire(wire)); }

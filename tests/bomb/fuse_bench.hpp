@@ -6,6 +6,7 @@
 #include "bomb/rope_component.hpp"
 #include "bomb/rope_fire.hpp"
 #include "bomb_bench.hpp"
+#include "platform/engine.hpp"
 #include "platform/mesh_renderer.hpp"
 #include "platform/physics.hpp"
 #include "support/frames.hpp"

@@ -21,6 +21,7 @@
 #include "flow/settings.hpp"
 #include "platform/engine.hpp"
 #include "platform/prefs.hpp"
+#include "platform/singleton.hpp"
 
 namespace sw {
 namespace {
@@ -46,9 +47,9 @@ std::vector<std::string> LastDrawn(const EventLog& log) {
                          : drawn.back()["colors"].get<std::vector<std::string>>();
 }
 
-std::vector<WireType> WireTypes() {
+std::vector<WireType> WireTypes(const Engine& engine) {
     std::vector<WireType> types;
-    for (const Ref<Wire>& wire : LevelManager::Instance().diffuser->wires) {
+    for (const Ref<Wire>& wire : (*FindInstance<LevelManager>(engine)).diffuser->wires) {
         types.push_back(wire->type);
     }
     return types;
@@ -62,16 +63,16 @@ TEST(GenerateWiresTest, LevelOneRedrawsTheBlackOfTheFlippedTableThenTakesYellow)
     for (uint64_t seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         GameplayRun game(seed, 1);
-        EXPECT_EQ(Settings::s->colors.front().type, WireType::black);
-        const std::vector<WireType> first = WireTypes();
+        EXPECT_EQ(Settings::s(game.engine)->colors.front().type, WireType::black);
+        const std::vector<WireType> first = WireTypes(game.engine);
         ASSERT_EQ(first.size(), 1u);
         EXPECT_NE(first[0], WireType::black);
         EXPECT_EQ(LastDrawn(game.engine.log), Names(first));
         firstBombColors.insert(WireTypeName(first[0]));
 
         game.Reload();
-        EXPECT_EQ(Settings::s->colors.front().type, WireType::yellow);
-        EXPECT_EQ(WireTypes(), std::vector<WireType>{WireType::yellow});
+        EXPECT_EQ(Settings::s(game.engine)->colors.front().type, WireType::yellow);
+        EXPECT_EQ(WireTypes(game.engine), std::vector<WireType>{WireType::yellow});
         EXPECT_EQ(LastDrawn(game.engine.log), std::vector<std::string>{"yellow"});
     }
     EXPECT_EQ(firstBombColors, (std::set<std::string>{"blue", "green", "purple", "yellow"}));
@@ -165,7 +166,7 @@ TEST(GenerateWiresTest, DrawsOnlyFromTheFrontOfTheTable) {
     for (uint64_t seed = 1; seed <= 30; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         WireBench bench(seed, &BuildLevelBench);
-        std::vector<ColorInfo>& colors = Settings::s->colors;
+        std::vector<ColorInfo>& colors = Settings::s(bench.engine)->colors;
         std::reverse(colors.begin(), colors.end());
         const Transform& anchor = AddBomb(bench, 4, 2);
         EXPECT_EQ(colors.front().type, WireType::yellow);

@@ -8,6 +8,7 @@
 
 #include "../runner/run_fixture.hpp"
 #include "fuse_bench.hpp"
+#include "platform/engine.hpp"
 
 namespace sw {
 namespace {
@@ -176,7 +177,7 @@ class FireTest : public ::testing::TestWithParam<FireCase> {};
 
 TEST_P(FireTest, GoesOutWhenTheLevelEnds) {
     FuseBench bench(30, 1.f);
-    GetParam().end(LevelManager::Instance());
+    GetParam().end(LevelManager::Instance(bench.engine));
     EXPECT_FALSE(bench.flame->activeSelf());
 }
 

@@ -18,8 +18,10 @@ namespace {
 
 using support::kFrame;
 
+// As authored: the running game may reorder the colours, never change them.
 glm::vec4 ColorOf(WireType type) {
-    for (const ColorInfo& info : Settings::s->colors) {
+    static const GameSettings asset = content::MakeGameSettings();
+    for (const ColorInfo& info : asset.colors) {
         if (info.type == type) {
             return info.color;
         }
@@ -53,8 +55,8 @@ public:
 
     // What the diffuser does after every change of the list.
     void Show(std::vector<ColorRequirement> list) {
-        LevelManager::Instance().requirements = std::move(list);
-        LevelManager::Instance().UpdateUIEvent.Raise();
+        LevelManager::Instance(engine).requirements = std::move(list);
+        LevelManager::Instance(engine).UpdateUIEvent.Raise();
     }
 
     RequiremetCell& Cell(size_t i) const { return *controller->cells.at(i); }

@@ -33,8 +33,8 @@ public:
 
     void StepSeconds(double seconds) { support::StepSeconds(engine, seconds); }
 
-    static glm::vec4 ColorOf(WireType type) {
-        for (const ColorInfo& info : Settings::s->colors) {
+    glm::vec4 ColorOf(WireType type) const {
+        for (const ColorInfo& info : Settings::s(engine)->colors) {
             if (info.type == type) {
                 return info.color;
             }
@@ -71,7 +71,7 @@ TEST_F(RequiremetCellTest, ShowsTheEntryInItsWireColour) {
 }
 
 TEST_F(RequiremetCellTest, AColourMissingFromTheSettingsTakesTheFirstEntry) {
-    std::vector<ColorInfo>& colors = Settings::s->colors;
+    std::vector<ColorInfo>& colors = Settings::s(engine)->colors;
     std::erase_if(colors, [](const ColorInfo& c) { return c.type == WireType::blue; });
     const ColorInfo first = colors.front();
     ASSERT_NE(first.type, WireType::blue);
@@ -86,7 +86,7 @@ TEST_F(RequiremetCellTest, AColourMissingFromTheSettingsTakesTheFirstEntry) {
 }
 
 TEST_F(RequiremetCellTest, AnEmptyColourTableLeavesTheCellWhite) {
-    Settings::s->colors.clear();
+    Settings::s(engine)->colors.clear();
     RequiremetCell& cell = MakeCell();
 
     cell.UpdateInfo({WireType::green, 1});

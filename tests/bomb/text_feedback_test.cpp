@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "../runner/run_fixture.hpp"
+#include "platform/engine.hpp"
 
 namespace sw {
 namespace {
@@ -18,7 +19,7 @@ TEST(TextFeedbackTest, ShowsTheSignedAmountInTheColourOfItsSign) {
     TextMesh& mesh = object.AddComponent<TextMesh>();
     TextFeedback& feedback = object.AddComponent<TextFeedback>();
     feedback.feedbackText = &mesh;
-    const GameSettings& settings = *Settings::s;
+    const GameSettings& settings = *Settings::s(run.engine);
     const struct {
         float value;
         const char* text;

@@ -21,6 +21,7 @@
 #include "platform/particle_system.hpp"
 #include "platform/prefs.hpp"
 #include "support/frames.hpp"
+#include "platform/singleton.hpp"
 
 namespace sw {
 namespace {

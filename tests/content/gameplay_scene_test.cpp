@@ -17,6 +17,8 @@
 #include "content/track_templates.hpp"
 #include "flow/settings.hpp"
 #include "flow/tutorial_manager.hpp"
+#include "platform/engine.hpp"
+#include "platform/singleton.hpp"
 #include "track/spawner.hpp"
 
 namespace sw {
@@ -136,17 +138,17 @@ TEST(GameplaySceneTest, ManagersAreWiredTogether) {
     EXPECT_TRUE(level.spawner->transform().IsChildOf(level.transform()));
     EXPECT_EQ(level.tutorialManager.Get(), run.engine.FindObjectOfType<TutorialManager>());
 
-    ASSERT_TRUE(Settings::instance);
-    EXPECT_EQ(Settings::s, &Settings::instance->_settings);
-    EXPECT_FALSE(Settings::s->debugMode);
+    ASSERT_TRUE(FindInstance<Settings>(run.engine));
+    EXPECT_EQ(Settings::s(run.engine), &FindInstance<Settings>(run.engine)->_settings);
+    EXPECT_FALSE(Settings::s(run.engine)->debugMode);
     // One entry per wire colour; the bomb reorders the table as it wires up, so no order here.
     std::set<WireType> colors;
-    for (const ColorInfo& info : Settings::s->colors) {
+    for (const ColorInfo& info : Settings::s(run.engine)->colors) {
         colors.insert(info.type);
     }
-    EXPECT_EQ(colors.size(), Settings::s->colors.size());
+    EXPECT_EQ(colors.size(), Settings::s(run.engine)->colors.size());
     EXPECT_EQ(colors.size(), 5u);
-    EXPECT_EQ(Settings::s->staticKeys.levelCount, "levelCount");
+    EXPECT_EQ(Settings::s(run.engine)->staticKeys.levelCount, kLevelCountKey);
 }
 
 // The retry replays a lost layout from the same templates, so they outlive the reload.
@@ -167,7 +169,7 @@ TEST(GameplaySceneTest, TrackTemplatesSurviveAReload) {
         EXPECT_TRUE(kept->isTemplate());
     }
     EXPECT_EQ(run.level().spawner->transform().childCount(),
-              static_cast<int>(Settings::Instance().previousSpawnData.Count()) + 1);
+              static_cast<int>(Settings::Instance(run.engine).previousSpawnData.Count()) + 1);
 }
 
 }  // namespace

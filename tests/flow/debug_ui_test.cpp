@@ -8,6 +8,7 @@
 
 #include "flow/settings.hpp"
 #include "level_fixture.hpp"
+#include "platform/engine.hpp"
 
 namespace sw {
 namespace {
@@ -23,13 +24,13 @@ DebugUI& Panel(const Engine& engine) {
 
 TEST(DebugUITest, HiddenFromTheFirstFrameWithoutDebugMode) {
     GameplayRun run;
-    ASSERT_FALSE(Settings::s->debugMode);
+    ASSERT_FALSE(Settings::s(run.engine)->debugMode);
     EXPECT_FALSE(Panel(run.engine).gameObject().activeSelf());
 }
 
 TEST(DebugUITest, ShownInDebugMode) {
     GameplayRun run;
-    Settings::s->debugMode = true;
+    Settings::s(run.engine)->debugMode = true;
     run.Reload();
     EXPECT_TRUE(Panel(run.engine).gameObject().activeInHierarchy());
 }
@@ -53,7 +54,7 @@ TEST_P(DebugJumpTest, StoresTheLevelAndReloadsIntoIt) {
     const JumpCase& c = GetParam();
     GameplayRun run(1, c.stored.value_or(1));
     if (!c.stored) {
-        run.engine.prefs.DeleteKey("levelCount");
+        run.engine.prefs.DeleteKey(kLevelCountKey);
     }
     const size_t scenes = run.engine.log.OfType("scene").size();
 
@@ -64,7 +65,7 @@ TEST_P(DebugJumpTest, StoresTheLevelAndReloadsIntoIt) {
     run.Step();
 
     EXPECT_EQ(run.engine.log.OfType("scene").size(), scenes + 1);
-    EXPECT_EQ(run.engine.prefs.GetInt("levelCount"), c.expected);
+    EXPECT_EQ(run.engine.prefs.GetInt(kLevelCountKey), c.expected);
     EXPECT_EQ(run.LastOfType("level")["level"], c.expected);
 }
 
@@ -102,13 +103,13 @@ TEST(DebugUITest, NextLevelAfterALossReplaysTheLostLayout) {
 
 TEST(DebugUITest, LoadDebugLevelReloadsIntoTheManagersLevel) {
     GameplayRun run(1, 2);
-    run.InFrame([] {
-        LevelManager::Instance().currentLevel = 5;
-        LevelManager::Instance().LoadDebugLevel();
+    run.InFrame([&run] {
+        LevelManager::Instance(run.engine).currentLevel = 5;
+        LevelManager::Instance(run.engine).LoadDebugLevel();
     });
     run.Step();
 
-    EXPECT_EQ(run.engine.prefs.GetInt("levelCount"), 5);
+    EXPECT_EQ(run.engine.prefs.GetInt(kLevelCountKey), 5);
     EXPECT_EQ(run.LastOfType("level")["level"], 5);
 }
 

@@ -7,8 +7,10 @@
 
 #include "level_fixture.hpp"
 
+#include "flow/game_settings.hpp"
 #include "platform/engine.hpp"
 #include "platform/prefs.hpp"
+#include "platform/singleton.hpp"
 
 namespace sw {
 namespace {
@@ -24,7 +26,7 @@ struct LoaderRun {
                              {"Level3", &Empty},
                              {"Level4", &Empty}});
         if (level > 0) {
-            engine.prefs.SetInt("levelCount", level);
+            engine.prefs.SetInt(kLevelCountKey, level);
         }
         loader = &engine.CreateGameObject("GameManager").AddComponent<GameManager>();
     }
@@ -38,13 +40,13 @@ TEST(GameManagerTest, LevelsWithinTheBuildLoadTheirOwnScene) {
     for (int level = 1; level <= 4; ++level) {
         LoaderRun run(1, level);
         EXPECT_EQ(run.engine.activeSceneIndex(), level);
-        EXPECT_TRUE(GameManager::instance) << "it survives the load it made";
+        EXPECT_TRUE(FindInstance<GameManager>(run.engine)) << "it survives the load it made";
     }
 }
 
 TEST(GameManagerTest, FirstLaunchStoresLevelOneAndLoadsScene1) {
     LoaderRun run(1, 0);
-    EXPECT_EQ(run.engine.prefs.GetInt("levelCount"), 1);
+    EXPECT_EQ(run.engine.prefs.GetInt(kLevelCountKey), 1);
     EXPECT_EQ(run.engine.activeSceneIndex(), 1);
 }
 
@@ -68,7 +70,7 @@ TEST(GameManagerTest, LoadFlagStoresTheLevelAndLoadsOnce) {
     run.engine.Frame(fixture::kFrame);
 
     EXPECT_FALSE(run.loader->load);
-    EXPECT_EQ(run.engine.prefs.GetInt("levelCount"), 3);
+    EXPECT_EQ(run.engine.prefs.GetInt(kLevelCountKey), 3);
     EXPECT_EQ(run.engine.activeSceneIndex(), 3);
     EXPECT_EQ(run.engine.log.OfType("scene").size(), 2u);
 }
@@ -77,7 +79,7 @@ TEST(GameManagerTest, LoadFlagStoresTheLevelAndLoadsOnce) {
 TEST(GameManagerTest, ASecondLoaderDestroysItselfButStillLoads) {
     LoaderRun run(1, 2);
     run.engine.Frame(fixture::kFrame);
-    run.engine.prefs.SetInt("levelCount", 4);
+    run.engine.prefs.SetInt(kLevelCountKey, 4);
     Ref<GameManager> second;
     run.engine.CreateGameObject("Caller").AddComponent<fixture::CallInUpdate>().call = [&] {
         second = &run.engine.CreateGameObject("GameManager").AddComponent<GameManager>();
@@ -85,7 +87,7 @@ TEST(GameManagerTest, ASecondLoaderDestroysItselfButStillLoads) {
     run.engine.Frame(fixture::kFrame);
 
     EXPECT_FALSE(second);
-    EXPECT_EQ(GameManager::instance.Get(), run.loader);
+    EXPECT_EQ(FindInstance<GameManager>(run.engine), run.loader);
     EXPECT_EQ(run.engine.activeSceneIndex(), 4);
     std::vector<GameManager*> live;
     run.engine.FindObjectsOfType(live, true);

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/scenes.hpp"
+#include "flow/game_settings.hpp"
 #include "flow/level_manager.hpp"
 #include "platform/component.hpp"
 #include "platform/engine.hpp"
@@ -19,6 +20,7 @@
 #include "support/call_in_update.hpp"
 #include "support/frames.hpp"
 #include "support/log_records.hpp"
+#include "platform/singleton.hpp"
 
 namespace sw::fixture {
 
@@ -41,7 +43,7 @@ public:
                          std::optional<std::string> storedPrefs = std::nullopt)
         : storage(StorageHolding(std::move(storedPrefs))), engine(seed, storage) {
         if (level) {
-            engine.prefs.SetInt("levelCount", *level);
+            engine.prefs.SetInt(kLevelCountKey, *level);
         }
         engine.SetBuildList(content::BuildList());
         engine.LoadScene(content::kGameplayScene);
@@ -82,7 +84,7 @@ public:
                 {"end_z", record.value("end_z", nlohmann::json())}};
     }
 
-    LevelManager& level() const { return LevelManager::Instance(); }
+    LevelManager& level() const { return (*FindInstance<LevelManager>(engine)); }
     std::vector<nlohmann::json> Records() const { return ParseRecords(engine.log.Lines()); }
     nlohmann::json LastOfType(const char* type) const {
         std::vector<nlohmann::json> found = engine.log.OfType(type);

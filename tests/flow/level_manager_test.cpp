@@ -11,6 +11,8 @@
 
 #include "flow/settings.hpp"
 #include "level_fixture.hpp"
+#include "platform/engine.hpp"
+#include "platform/singleton.hpp"
 
 namespace sw {
 namespace {
@@ -114,13 +116,13 @@ INSTANTIATE_TEST_SUITE_P(Levels, DifficultyTest, ::testing::ValuesIn(kDifficulty
 TEST(LevelManagerTest, FirstLaunchStoresLevelOneAndPlaysIt) {
     GameplayRun run;
     const std::vector<json> records = run.Records();
-    const size_t stored = FindRecord(records, {{"type", "prefs"}, {"key", "levelCount"}});
+    const size_t stored = FindRecord(records, {{"type", "prefs"}, {"key", kLevelCountKey}});
     ASSERT_NE(stored, kNotFound);
     EXPECT_EQ(records[stored]["value"], 1);
     EXPECT_LT(stored, FindRecord(records, {{"type", "level"}}));
     const json saved = json::parse(run.storage.stored.value_or(""), nullptr, false);
     ASSERT_TRUE(saved.is_object());
-    EXPECT_EQ(saved["levelCount"], 1);
+    EXPECT_EQ(saved[kLevelCountKey], 1);
     EXPECT_TRUE(fixture::Matches(
         run.LastOfType("level"),
         {{"level", 1}, {"gates", 1}, {"wires", 1}, {"colors", 1}, {"countdown", 25}}));
@@ -268,12 +270,12 @@ TEST(LevelManagerTest, SubscribersStillReadThePreviousState) {
     LevelManager& level = run.level();
     std::vector<State> seen;
     std::vector<State>* log = &seen;
-    level.GameStartedEvent.Subscribe(level,
-                                     [log] { log->push_back(LevelManager::Instance().state); });
+    level.GameStartedEvent.Subscribe(
+        level, [log, &run] { log->push_back(LevelManager::Instance(run.engine).state); });
     level.LevelEndEnteredEvent().Subscribe(
-        level, [log] { log->push_back(LevelManager::Instance().state); });
-    level.GameWonEvent().Subscribe(level,
-                                   [log] { log->push_back(LevelManager::Instance().state); });
+        level, [log, &run] { log->push_back(LevelManager::Instance(run.engine).state); });
+    level.GameWonEvent().Subscribe(
+        level, [log, &run] { log->push_back(LevelManager::Instance(run.engine).state); });
 
     run.Tap();
     level.EnterLevelEnd();
@@ -322,12 +324,12 @@ TEST(LevelManagerTest, HoldingThePointerDownIntoTheStartAreaIsNoTap) {
 
 TEST(LevelManagerTest, LossArmsTheReplayAndReportsTheFail) {
     GameplayRun run(1, 3);
-    Settings::Instance().attemptNum = 2;
+    Settings::Instance(run.engine).attemptNum = 2;
     const size_t before = run.engine.log.Lines().size();
 
     run.level().LoseGame();
 
-    EXPECT_TRUE(Settings::Instance().shouldLoadPreviousSetup);
+    EXPECT_TRUE(Settings::Instance(run.engine).shouldLoadPreviousSetup);
     const std::vector<json> records = run.Records();
     EXPECT_EQ(
         CountRecords(records,
@@ -340,12 +342,12 @@ TEST(LevelManagerTest, LossArmsTheReplayAndReportsTheFail) {
 
 TEST(LevelManagerTest, WinClearsTheReplayWithoutAnAnalyticsReport) {
     GameplayRun run(1, 3);
-    Settings::Instance().shouldLoadPreviousSetup = true;
+    Settings::Instance(run.engine).shouldLoadPreviousSetup = true;
     const size_t before = run.engine.log.Lines().size();
 
     run.level().WinGame();
 
-    EXPECT_FALSE(Settings::Instance().shouldLoadPreviousSetup);
+    EXPECT_FALSE(Settings::Instance(run.engine).shouldLoadPreviousSetup);
     const std::vector<json> records = run.Records();
     EXPECT_EQ(CountRecords(records, {{"type", "haptic"}, {"kind", "success"}}, before), 1u);
     EXPECT_EQ(CountRecords(records, {{"type", "haptic"}, {"kind", "failure"}}, before), 0u);
@@ -366,7 +368,7 @@ class LevelPassedTest : public ::testing::TestWithParam<PassCase> {};
 TEST_P(LevelPassedTest, ReportsTheCompleteThenStoresTheNextLevel) {
     const PassCase& c = GetParam();
     GameplayRun run(1, c.level);
-    Settings::Instance().attemptNum = 3;
+    Settings::Instance(run.engine).attemptNum = 3;
     const size_t before = run.engine.log.Lines().size();
 
     run.level().LevelPassed();
@@ -376,12 +378,12 @@ TEST_P(LevelPassedTest, ReportsTheCompleteThenStoresTheNextLevel) {
         records,
         {{"type", "analytics"}, {"event", "level_complete"}, {"level", c.level}, {"attempt", 3}},
         before);
-    const size_t stored = FindRecord(records, {{"type", "prefs"}, {"key", "levelCount"}}, before);
+    const size_t stored = FindRecord(records, {{"type", "prefs"}, {"key", kLevelCountKey}}, before);
     ASSERT_NE(complete, kNotFound);
     ASSERT_NE(stored, kNotFound);
     EXPECT_LT(complete, stored);
     EXPECT_EQ(records[stored]["value"], c.stored);
-    EXPECT_EQ(run.engine.prefs.GetInt("levelCount"), c.stored);
+    EXPECT_EQ(run.engine.prefs.GetInt(kLevelCountKey), c.stored);
 }
 
 constexpr PassCase kPasses[] = {
@@ -398,7 +400,7 @@ TEST(LevelManagerTest, ASecondManagerDestroysItself) {
         second = &run.engine.CreateGameObject("LevelManager").AddComponent<LevelManager>();
     });
     EXPECT_FALSE(second);
-    EXPECT_EQ(LevelManager::instance.Get(), &first);
+    EXPECT_EQ(FindInstance<LevelManager>(run.engine), &first);
 }
 
 // Without a spawner there is no track, but the level still starts and waits for the tap.

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "level_fixture.hpp"
+#include "platform/engine.hpp"
+#include "platform/singleton.hpp"
 #include "track/spawner.hpp"
 
 namespace sw {
@@ -15,13 +17,13 @@ namespace {
 using fixture::GameplayRun;
 using nlohmann::json;
 
-int SpawnerChildren() {
-    return LevelManager::Instance().spawner->transform().childCount();
+int SpawnerChildren(Engine& engine) {
+    return LevelManager::Instance(engine).spawner->transform().childCount();
 }
 
 TEST(RetryMemoryTest, LossThenReloadReplaysTheLayoutWithTheBonus) {
     GameplayRun run(7, 4);
-    Settings* settings = Settings::instance.Get();
+    Settings* settings = FindInstance<Settings>(run.engine);
     ASSERT_NE(settings, nullptr);
     const json lost = run.Layout();
     const auto items = settings->previousSpawnData.items;
@@ -34,14 +36,14 @@ TEST(RetryMemoryTest, LossThenReloadReplaysTheLayoutWithTheBonus) {
     EXPECT_EQ(run.Layout(), lost) << "item for item, level end included";
     EXPECT_FLOAT_EQ(run.level().countdownStartTime, 22.f);
     // The first Settings stays with its memory; the scene's new copy is gone.
-    EXPECT_EQ(Settings::instance.Get(), settings);
+    EXPECT_EQ(FindInstance<Settings>(run.engine), settings);
     EXPECT_TRUE(settings->shouldLoadPreviousSetup);
     EXPECT_EQ(settings->previousSpawnData.items, items) << "the same list, placed again";
-    EXPECT_EQ(Settings::s, &settings->_settings);
+    EXPECT_EQ(Settings::s(run.engine), &settings->_settings);
     std::vector<Settings*> live;
     run.engine.FindObjectsOfType(live, true);
     EXPECT_EQ(live, std::vector<Settings*>{settings});
-    EXPECT_EQ(SpawnerChildren(), static_cast<int>(items->size()) + 1);
+    EXPECT_EQ(SpawnerChildren(run.engine), static_cast<int>(items->size()) + 1);
     const std::vector<json> spawned = run.engine.log.OfType("log");
     const std::string line =
         "Level spawn complete! (Object count: " + std::to_string(items->size()) + ")";
@@ -65,13 +67,13 @@ TEST(RetryMemoryTest, SeveralLossesKeepReplayingTheFirstLayout) {
 TEST(RetryMemoryTest, WinThenReloadDrawsANewLayout) {
     GameplayRun run(7, 4);
     const json won = run.Layout();
-    const auto items = Settings::Instance().previousSpawnData.items;
+    const auto items = Settings::Instance(run.engine).previousSpawnData.items;
 
     run.level().WinGame();
     run.Reload();
 
-    EXPECT_FALSE(Settings::Instance().shouldLoadPreviousSetup);
-    EXPECT_NE(Settings::Instance().previousSpawnData.items, items);
+    EXPECT_FALSE(Settings::Instance(run.engine).shouldLoadPreviousSetup);
+    EXPECT_NE(Settings::Instance(run.engine).previousSpawnData.items, items);
     EXPECT_NE(run.Layout()["items"], won["items"]);
     EXPECT_FLOAT_EQ(run.level().countdownStartTime, 20.f);
 }
@@ -79,12 +81,12 @@ TEST(RetryMemoryTest, WinThenReloadDrawsANewLayout) {
 // A replay with nothing stored to replay draws a new layout instead of an empty track.
 TEST(RetryMemoryTest, ReplayWithoutAStoredLayoutDrawsOne) {
     GameplayRun run(7, 3);
-    Settings::Instance().previousSpawnData = {};
-    Settings::Instance().shouldLoadPreviousSetup = true;
+    Settings::Instance(run.engine).previousSpawnData = {};
+    Settings::Instance(run.engine).shouldLoadPreviousSetup = true;
 
     run.Reload();
 
-    EXPECT_GT(Settings::Instance().previousSpawnData.Count(), 0u);
+    EXPECT_GT(Settings::Instance(run.engine).previousSpawnData.Count(), 0u);
     EXPECT_FALSE(run.Layout()["items"].empty());
     EXPECT_FLOAT_EQ(run.level().countdownStartTime, 27.f);
 }
@@ -102,8 +104,8 @@ TEST(RetryMemoryTest, RestartForgetsTheLostLayout) {
     GameplayRun restarted(8, std::nullopt, stored);
 
     EXPECT_EQ(restarted.level().currentLevel, 4);
-    EXPECT_FALSE(Settings::Instance().shouldLoadPreviousSetup);
-    EXPECT_EQ(Settings::Instance().attemptNum, 1);
+    EXPECT_FALSE(Settings::Instance(restarted.engine).shouldLoadPreviousSetup);
+    EXPECT_EQ(Settings::Instance(restarted.engine).attemptNum, 1);
     EXPECT_FLOAT_EQ(restarted.level().countdownStartTime, 20.f);
     EXPECT_NE(restarted.Layout()["items"], lost["items"]);
 }
@@ -112,23 +114,22 @@ TEST(RetryMemoryTest, RestartForgetsTheLostLayout) {
 // handed out once that engine is gone.
 TEST(SettingsTest, AFreshEngineHandsOutItsOwnAsset) {
     { GameplayRun first; }
-    EXPECT_EQ(Settings::s, nullptr);
     GameplayRun second;
-    ASSERT_TRUE(Settings::instance);
-    EXPECT_EQ(Settings::s, &Settings::instance->_settings);
-    EXPECT_EQ(Settings::s->colors.size(), 5u);
+    ASSERT_TRUE(FindInstance<Settings>(second.engine));
+    EXPECT_EQ(Settings::s(second.engine), &FindInstance<Settings>(second.engine)->_settings);
+    EXPECT_EQ(Settings::s(second.engine)->colors.size(), 5u);
 }
 
 TEST(SettingsTest, DestroyingTheOwnerWithdrawsTheAsset) {
     MemoryPrefsStorage storage;
     Engine engine(1, storage);
     Settings& settings = engine.CreateGameObject("Settings").AddComponent<Settings>();
-    ASSERT_EQ(Settings::s, &settings._settings);
+    ASSERT_EQ(Settings::s(engine), &settings._settings);
 
     engine.Destroy(settings.gameObject());
 
-    EXPECT_FALSE(Settings::instance);
-    EXPECT_EQ(Settings::s, nullptr);
+    EXPECT_FALSE(FindInstance<Settings>(engine));
+    EXPECT_EQ(Settings::s(engine), nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "level_fixture.hpp"
 #include "platform/attribution_agent.hpp"
 #include "support/frames.hpp"
+#include "platform/engine.hpp"
 
 namespace sw {
 namespace {

@@ -36,6 +36,7 @@ protected:
     TutorialManager& Create(std::optional<std::string> text = std::nullopt) {
         storage.stored = std::move(text);
         engine.emplace(1, storage);
+        engine->CreateGameObject("LevelManager").AddComponent<LevelManager>();
         return engine->CreateGameObject("TutorialManager").AddComponent<TutorialManager>();
     }
 
@@ -72,9 +73,10 @@ INSTANTIATE_TEST_SUITE_P(Flags, TutorialFlagTest, ::testing::ValuesIn(kFlags));
 TEST(TutorialManagerTest, RegistersWithTheLevelManager) {
     MemoryPrefsStorage storage;
     Engine engine(1, storage);
+    LevelManager& level = engine.CreateGameObject("LevelManager").AddComponent<LevelManager>();
     TutorialManager& tutorial =
         engine.CreateGameObject("TutorialManager").AddComponent<TutorialManager>();
-    EXPECT_EQ(LevelManager::Instance().tutorialManager.Get(), &tutorial);
+    EXPECT_EQ(level.tutorialManager.Get(), &tutorial);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace sw {
 namespace {
@@ -515,6 +516,33 @@ TEST_F(EngineTest, ADestroyedComponentStopsAtOnceAndLeavesItsObjectRunning) {
     EXPECT_EQ(object.ComponentCount(), 2u);
     EXPECT_EQ(object.GetComponent<Greeter>(), &kept);
 }
+
+// Within a frame a destroyed object's memory lives on, so a stale reference can still reach it.
+#ifdef NDEBUG
+TEST_F(EngineTest, AComponentAddedToADestroyedObjectReadsDestroyedAndNeverWakes) {
+    CallInUpdate& doer = engine.CreateGameObject("Doer").AddComponent<CallInUpdate>();
+    GameObject& doomed = engine.CreateGameObject("Doomed");
+    Step();
+    doer.call = [&] {
+        engine.Destroy(doomed);
+        const Ref<Recorder> late = &doomed.AddComponent<Recorder>(trace);
+        EXPECT_FALSE(late);
+    };
+    Step(2);
+    EXPECT_TRUE(trace.empty());
+}
+#else
+TEST_F(EngineTest, AddingAComponentToADestroyedObjectStopsADebugBuild) {
+    CallInUpdate& doer = engine.CreateGameObject("Doer").AddComponent<CallInUpdate>();
+    GameObject& doomed = engine.CreateGameObject("Doomed");
+    Step();
+    doer.call = [&] {
+        engine.Destroy(doomed);
+        doomed.AddComponent<Recorder>(trace);
+    };
+    EXPECT_DEATH(Step(), "IsAlive");
+}
+#endif
 
 TEST_F(EngineTest, AnObjectThatNeverWokeGetsNoDestroyHooks) {
     GameObject& sleeper = engine.CreateGameObject("Sleeper");

@@ -8,11 +8,16 @@
 namespace sw {
 namespace {
 
-TEST(EventTest, RaisesInSubscriptionOrderEveryTime) {
+class EventTest : public ::testing::Test {
+protected:
+    ObjectRegistry registry;
+};
+
+TEST_F(EventTest, RaisesInSubscriptionOrderEveryTime) {
     Event event;
     event.Raise();  // nobody listening yet
 
-    Object owner;
+    Object owner(registry);
     std::string calls;
     event.Subscribe(owner, [&calls] { calls += 'a'; });
     event.Subscribe(owner, [&calls] { calls += 'b'; });
@@ -22,11 +27,11 @@ TEST(EventTest, RaisesInSubscriptionOrderEveryTime) {
     EXPECT_EQ(calls, "abcabc");
 }
 
-TEST(EventTest, SkipsCallbacksWhoseOwnerIsGone) {
+TEST_F(EventTest, SkipsCallbacksWhoseOwnerIsGone) {
     Event event;
-    Object first;
-    auto second = std::make_unique<Object>();
-    auto third = std::make_unique<Object>();
+    Object first(registry);
+    auto second = std::make_unique<Object>(registry);
+    auto third = std::make_unique<Object>(registry);
     std::string calls;
     event.Subscribe(first, [&] {
         calls += '1';
@@ -40,9 +45,9 @@ TEST(EventTest, SkipsCallbacksWhoseOwnerIsGone) {
     EXPECT_EQ(calls, "1");
 }
 
-TEST(EventTest, ACallbackSubscribedDuringARaiseRunsFromTheNextRaise) {
+TEST_F(EventTest, ACallbackSubscribedDuringARaiseRunsFromTheNextRaise) {
     Event event;
-    Object owner;
+    Object owner(registry);
     std::string calls;
     event.Subscribe(owner, [&] {
         calls += 'a';

@@ -1,9 +1,11 @@
 #include "platform/object_pool.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine.hpp"
 #include "support/frames.hpp"
+#include "platform/singleton.hpp"
 
 namespace sw {
 namespace {
@@ -23,8 +25,7 @@ public:
 class ObjectPoolTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ObjectPool::instance.Reset();
-        pool = &ObjectPool::Instance();
+        pool = &engine.CreateGameObject("ObjectPool").AddComponent<ObjectPool>();
         original = &engine.CreateTemplate("Crate");
         original->transform().localScale = glm::vec3(2.f);
         original->AddComponent<Probe>();
@@ -124,11 +125,11 @@ TEST_F(ObjectPoolTest, AnObjectFromElsewhereIsDestroyedWithALogLine) {
 
 TEST_F(ObjectPoolTest, OnePoolPerScene) {
     EXPECT_EQ(pool->gameObject().name, "ObjectPool");
-    EXPECT_EQ(&ObjectPool::Instance(), pool);
+    EXPECT_EQ(&ObjectPool::Instance(engine), pool);
     Ref<GameObject> duplicate = &engine.CreateGameObject("Second");
     duplicate->AddComponent<ObjectPool>();
     EXPECT_FALSE(duplicate) << "a second pool removes itself";
-    EXPECT_EQ(ObjectPool::instance.Get(), pool);
+    EXPECT_EQ(FindInstance<ObjectPool>(engine), pool);
 }
 
 }  // namespace

@@ -8,10 +8,23 @@
 namespace sw {
 namespace {
 
-class Base : public Object {};
-class Derived : public Base {};
+class Base : public Object {
+public:
+    using Object::Object;
+};
+class Derived : public Base {
+public:
+    using Base::Base;
+};
 
-TEST(RefTest, AnEmptyRefReadsAbsent) {
+// Objects outside any engine, in a registry of their own.
+class RefTest : public ::testing::Test {
+protected:
+    ObjectRegistry registry;
+};
+using ObjectTest = RefTest;
+
+TEST_F(RefTest, AnEmptyRefReadsAbsent) {
     const Ref<Object> empty;
     const Ref<Object> null = nullptr;
     EXPECT_FALSE(empty);
@@ -19,15 +32,15 @@ TEST(RefTest, AnEmptyRefReadsAbsent) {
     EXPECT_EQ(empty.Get(), nullptr);
     EXPECT_TRUE(empty == null);
 
-    Object object;
+    Object object(registry);
     Ref<Object> reset = &object;
     reset.Reset();
     EXPECT_FALSE(reset);
     EXPECT_TRUE(object.IsAlive()) << "resetting a ref leaves its target alone";
 }
 
-TEST(RefTest, ARefReadsItsTargetUntilTheTargetGoes) {
-    auto target = std::make_unique<Derived>();
+TEST_F(RefTest, ARefReadsItsTargetUntilTheTargetGoes) {
+    auto target = std::make_unique<Derived>(registry);
     const Ref<Derived> ref = target.get();
     const Ref<Base> asBase = ref;
     const Ref<Object> copy = asBase;
@@ -41,8 +54,8 @@ TEST(RefTest, ARefReadsItsTargetUntilTheTargetGoes) {
     EXPECT_FALSE(copy);
 }
 
-TEST(RefTest, ANewObjectInAReusedSlotIsNotTheOldTarget) {
-    auto first = std::make_unique<Object>();
+TEST_F(RefTest, ANewObjectInAReusedSlotIsNotTheOldTarget) {
+    auto first = std::make_unique<Object>(registry);
     const uint32_t slot = first->Slot();
     const Ref<Object> ref = first.get();
     first.reset();
@@ -50,15 +63,15 @@ TEST(RefTest, ANewObjectInAReusedSlotIsNotTheOldTarget) {
     // Slots are reused oldest-freed first; keep making objects until this one comes round.
     std::vector<std::unique_ptr<Object>> made;
     while (made.size() < 100000 && (made.empty() || made.back()->Slot() != slot)) {
-        made.push_back(std::make_unique<Object>());
+        made.push_back(std::make_unique<Object>(registry));
     }
     ASSERT_EQ(made.back()->Slot(), slot);
     EXPECT_FALSE(ref);
     EXPECT_TRUE(made.back()->IsAlive());
 }
 
-TEST(ObjectTest, ACopyIsANewObjectWithTheSameName) {
-    Object original;
+TEST_F(ObjectTest, ACopyIsANewObjectWithTheSameName) {
+    Object original(registry);
     original.name = "Crate";
     const Object copy(original);
     EXPECT_EQ(copy.name, "Crate");
@@ -66,6 +79,26 @@ TEST(ObjectTest, ACopyIsANewObjectWithTheSameName) {
     EXPECT_TRUE(copy.IsAlive());
     EXPECT_TRUE(original.IsAlive());
 }
+
+TEST_F(RefTest, EachRegistryKeepsItsOwnSlots) {
+    ObjectRegistry other;
+    Object mine(registry);
+    Object theirs(other);
+    EXPECT_EQ(mine.Slot(), theirs.Slot()) << "each registry counts from its own start";
+    const Ref<Object> toMine = &mine;
+    const Ref<Object> toTheirs = &theirs;
+    EXPECT_EQ(toMine.Get(), &mine);
+    EXPECT_EQ(toTheirs.Get(), &theirs);
+}
+
+#ifndef NDEBUG
+TEST_F(RefTest, ReachingThroughAnAbsentRefStopsADebugBuild) {
+    auto target = std::make_unique<Derived>(registry);
+    const Ref<Derived> ref = target.get();
+    target.reset();
+    EXPECT_DEATH(static_cast<void>(ref->name), "target != nullptr");
+}
+#endif
 
 }  // namespace
 }  // namespace sw

@@ -1,6 +1,7 @@
 #include "platform/scheduler.hpp"
 
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -41,14 +42,16 @@ public:
     void Ping() { Note("Ping"); }
     void Pong() { Note("Pong"); }
     void Pang() { Note("Pang"); }
+    void PingUnderANameLongerThanFortySevenCharactersSoFar() { Note("Long"); }
     void PingAgainAtOnce() {
         Note("PingAgainAtOnce");
         Invoke("Ping", 0.f);
     }
     std::span<const Method> Methods() const override {
-        static const Method methods[] = {SW_METHOD(Recorder, Ping), SW_METHOD(Recorder, Pong),
-                                         SW_METHOD(Recorder, Pang),
-                                         SW_METHOD(Recorder, PingAgainAtOnce)};
+        static const Method methods[] = {
+            SW_METHOD(Recorder, Ping), SW_METHOD(Recorder, Pong), SW_METHOD(Recorder, Pang),
+            SW_METHOD(Recorder, PingAgainAtOnce),
+            SW_METHOD(Recorder, PingUnderANameLongerThanFortySevenCharactersSoFar)};
         return methods;
     }
 
@@ -68,6 +71,16 @@ public:
         CountsTeardown guard{finished};
         Note("before");
         co_await WaitForSeconds{seconds};
+        Note("after");
+    }
+    Routine ThrowsAfterAFrame(bool atOnce) {
+        CountsTeardown guard{finished};
+        Note("before");
+        if (atOnce) {
+            throw std::runtime_error("the fuse blew at once");
+        }
+        co_await NextFrame{};
+        throw std::runtime_error("the fuse blew");
         Note("after");
     }
     Routine EveryFrame(std::string label) {
@@ -251,16 +264,61 @@ TEST_F(SchedulerTest, ACallToADestroyedComponentIsDropped) {
     EXPECT_TRUE(engine.log.OfType("log").empty());
 }
 
-TEST_F(SchedulerTest, AnUnknownMethodNameIsLoggedOnceWhenItsCallComesDue) {
+#ifdef NDEBUG
+TEST_F(SchedulerTest, AnUnknownMethodNameIsLoggedWhenItIsScheduledAndNeverRuns) {
     Recorder& recorder = MakeRecorder("named");
     recorder.Invoke("Missing", 0.1f);
+    EXPECT_FALSE(recorder.IsInvoking("Missing"));
     RunFrames(60);
     const std::vector<nlohmann::json> logs = engine.log.OfType("log");
     ASSERT_EQ(logs.size(), 1u);
     const std::string text = logs[0].value("text", "");
     EXPECT_NE(text.find("named.Missing"), std::string::npos) << text;
-    EXPECT_EQ(logs[0].value("frame", 0), 6);
+    EXPECT_EQ(logs[0].value("frame", -1), 0);
     EXPECT_TRUE(fired.empty());
+}
+#else
+TEST_F(SchedulerTest, AnUnknownMethodNameStopsADebugBuildWhenItIsScheduled) {
+    Recorder& recorder = MakeRecorder("named");
+    EXPECT_DEATH(recorder.Invoke("Missing", 0.1f), "Invoke names one of the component's Methods");
+}
+#endif
+
+TEST_F(SchedulerTest, ALongMethodNameIsKeptWhole) {
+    const std::string name = "PingUnderANameLongerThanFortySevenCharactersSoFar";
+    ASSERT_GT(name.size(), 47u);
+    Recorder& recorder = MakeRecorder("named");
+    recorder.Invoke(name, 0.1f);
+    EXPECT_TRUE(recorder.IsInvoking(name));
+    EXPECT_FALSE(recorder.IsInvoking(name.substr(0, 47))) << "a cut name is another name";
+    recorder.CancelInvoke(name.substr(0, 47));
+    RunFrames(10);
+    EXPECT_EQ(fired, (std::vector<Fired>{{"named.Long", 6}}));
+}
+
+TEST_F(SchedulerTest, ARoutineThatThrowsIsStoppedAndTheExceptionLogged) {
+    for (const bool atOnce : {true, false}) {
+        SCOPED_TRACE(atOnce ? "in its first step" : "after a wait");
+        fired.clear();
+        finished = 0;
+        Recorder& recorder = MakeRecorder(atOnce ? "first" : "later");
+        recorder.StartRoutine(recorder.ThrowsAfterAFrame(atOnce));
+        recorder.StartRoutine(recorder.EveryFrame("tick"));
+        RunFrames(3);
+        EXPECT_EQ(finished, 1) << "the thrower is torn down, the other runs on";
+        EXPECT_EQ(FramesOf(std::string(atOnce ? "first" : "later") + ".after"),
+                  std::vector<int64_t>{});
+        EXPECT_EQ(FramesOf(std::string(atOnce ? "first" : "later") + ".tick").size(), 4u);
+        const std::vector<nlohmann::json> logs = engine.log.OfType("log");
+        ASSERT_FALSE(logs.empty());
+        const std::string text = logs.back().value("text", "");
+        EXPECT_NE(text.find(atOnce ? "first" : "later"), std::string::npos) << text;
+        EXPECT_NE(text.find(atOnce ? "the fuse blew at once" : "the fuse blew"), std::string::npos)
+            << text;
+        engine.Destroy(recorder.gameObject());
+        RunFrames(1);
+    }
+    EXPECT_EQ(engine.log.OfType("log").size(), 2u);
 }
 
 TEST_F(SchedulerTest, ARoutineRunsAtOnceUpToItsFirstWaitThenResumesOnGameTime) {

@@ -7,31 +7,33 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/engine.hpp"
 
 namespace sw {
 namespace {
 
 class Manager : public ComponentOf<Manager> {
 public:
-    static Ref<Manager> instance;
     bool registered = false;
     bool destroyed = false;
 
-    static Manager& Instance() { return InstanceOrCreate(instance, "Manager"); }
+    static Manager& Instance(Engine& engine) {
+        return RegisteredInstance<Manager>(engine, "Manager");
+    }
 
-    void Awake() override { registered = RegisterInstance(instance, *this); }
+    void Awake() override { registered = RegisterInstance(*this); }
     void OnDestroy() override { destroyed = true; }
 };
 
-Ref<Manager> Manager::instance;
-
 class SingletonTest : public ::testing::Test {
 public:
-    void SetUp() override { Manager::instance.Reset(); }
-
     Manager& MakeManager(const char* name) {
         return engine.CreateGameObject(name).AddComponent<Manager>();
     }
+
+    Manager* Registered() { return FindInstance<Manager>(engine); }
 
     MemoryPrefsStorage storage;
     Engine engine{42, storage};
@@ -71,8 +73,8 @@ TEST_F(SingletonTest, ALaterInstanceDestroysItsOwnObjectAndTheFirstStays) {
         for (int frame = 0; frame < 2; ++frame) {
             GameObject* first = engine.Find("First");
             ASSERT_NE(first, nullptr);
-            EXPECT_EQ(Manager::instance, first->GetComponent<Manager>());
-            EXPECT_TRUE(Manager::instance->registered);
+            EXPECT_EQ(Registered(), first->GetComponent<Manager>());
+            EXPECT_TRUE(Registered()->registered);
             EXPECT_EQ(engine.Find("Second"), nullptr);
             std::vector<Manager*> managers;
             engine.FindObjectsOfType(managers, true);
@@ -86,42 +88,42 @@ TEST_F(SingletonTest, ALaterInstanceDestroysItsOwnObjectAndTheFirstStays) {
 TEST_F(SingletonTest, ADestroyedInstanceLetsTheNextOneRegister) {
     Manager& first = MakeManager("First");
     engine.Destroy(first.gameObject());
-    EXPECT_FALSE(Manager::instance);
+    EXPECT_EQ(Registered(), nullptr);
 
     Manager& next = MakeManager("Next");
     EXPECT_TRUE(next.registered);
-    EXPECT_EQ(Manager::instance, &next);
+    EXPECT_EQ(Registered(), &next);
 }
 
-TEST_F(SingletonTest, InstanceOrCreateMakesANamedObjectOnlyWhenThereIsNone) {
+TEST_F(SingletonTest, InstanceFindsTheRegisteredOneAndMakesNothing) {
+    Manager& placed = MakeManager("Placed");
     const size_t before = engine.ObjectCount();
-    Manager& made = Manager::Instance();
-    EXPECT_EQ(engine.ObjectCount(), before + 1);
-    EXPECT_EQ(made.gameObject().name, "Manager");
-    EXPECT_TRUE(made.registered);
-    EXPECT_EQ(&Manager::Instance(), &made);
-    EXPECT_EQ(engine.ObjectCount(), before + 1);
-
-    engine.Destroy(made.gameObject());
-    Manager& existing = MakeManager("Placed");
-    EXPECT_EQ(&Manager::Instance(), &existing);
-    EXPECT_EQ(engine.Find("Manager"), nullptr);
+    EXPECT_EQ(&Manager::Instance(engine), &placed);
+    EXPECT_EQ(engine.ObjectCount(), before);
 }
 
-TEST_F(SingletonTest, InstanceOrCreateDuringABuildCountsAtOnceAndSurvivesItsOwnAwake) {
-    Manager* made = nullptr;
-    {
-        Engine::BuildBatch batch(engine);
-        made = &Manager::Instance();
-        EXPECT_EQ(&Manager::Instance(), made) << "a second call in the same build";
-        EXPECT_FALSE(made->registered) << "not awake yet";
-    }
-    EXPECT_TRUE(made->registered);
-    EXPECT_FALSE(made->destroyed);
-    EXPECT_EQ(Manager::instance, made);
-    engine.Frame(support::kFrame);
-    EXPECT_EQ(engine.Find("Manager"), &made->gameObject());
+TEST_F(SingletonTest, EachEngineKeepsItsOwnInstance) {
+    MemoryPrefsStorage otherStorage;
+    Engine other{7, otherStorage};
+    Manager& mine = MakeManager("Mine");
+    EXPECT_EQ(FindInstance<Manager>(other), nullptr);
+    Manager& theirs = other.CreateGameObject("Theirs").AddComponent<Manager>();
+    EXPECT_TRUE(theirs.registered) << "the other engine's first is not a duplicate";
+    EXPECT_EQ(&Manager::Instance(engine), &mine);
+    EXPECT_EQ(&Manager::Instance(other), &theirs);
 }
+
+#ifdef NDEBUG
+TEST_F(SingletonTest, AskingBeforeOneIsMadeLogsOnceAndGoesOnWithAFreshOne) {
+    Manager& made = Manager::Instance(engine);
+    EXPECT_EQ(&Manager::Instance(engine), &made);
+    EXPECT_EQ(engine.log.OfType("log").size(), 1u);
+}
+#else
+TEST_F(SingletonTest, AskingBeforeOneIsMadeStopsADebugBuild) {
+    EXPECT_DEATH(Manager::Instance(engine), "No Manager was made before it was asked for");
+}
+#endif
 
 }  // namespace
 }  // namespace sw

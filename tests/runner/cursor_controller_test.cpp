@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine.hpp"
 #include "run_fixture.hpp"
 #include "runner/sensitivity_ui.hpp"
 #include "runner/tap_indicator.hpp"
@@ -28,7 +29,7 @@ TEST_F(CursorControllerTest, TheHandGrowsInAtTheStartAndFollowsThePointer) {
     run.StepSeconds(0.5);
     EXPECT_FLOAT_EQ(HandScale(), 1.f);
     run.Press(kAt);
-    const Camera& camera = *Camera::main();
+    const Camera& camera = *Camera::main(run.engine);
     const glm::vec3 screen = camera.WorldToScreenPoint(cursor().transform().position());
     EXPECT_NEAR(screen.x, kAt.x, 0.5f);
     EXPECT_NEAR(screen.y, kAt.y, 0.5f);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/engine.hpp"
 #include "platform/mesh_renderer.hpp"
 #include "platform/particle_system.hpp"
 #include "run_fixture.hpp"

@@ -7,6 +7,7 @@
 
 #include "bomb/blinker.hpp"
 #include "bomb/danger_ui.hpp"
+#include "platform/engine.hpp"
 #include "platform/particle_system.hpp"
 #include "platform/ui.hpp"
 #include "run_fixture.hpp"

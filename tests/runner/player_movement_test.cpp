@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/animator.hpp"
+#include "platform/engine.hpp"
 #include "run_fixture.hpp"
 
 namespace sw {

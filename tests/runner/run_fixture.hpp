@@ -17,6 +17,7 @@
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
 #include "platform/prefs.hpp"
+#include "platform/singleton.hpp"
 #include "runner/camera_follow.hpp"
 #include "runner/player_movement.hpp"
 #include "support/frames.hpp"
@@ -94,7 +95,7 @@ public:
         Release();
     }
 
-    LevelManager& level() const { return LevelManager::Instance(); }
+    LevelManager& level() const { return (*FindInstance<LevelManager>(engine)); }
     PlayerMovement& movement() const { return *movementRef; }
     Transform& runner() const { return movementRef->transform(); }
     Bomb& bomb() const { return *bombRef; }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine.hpp"
 #include "run_fixture.hpp"
 
 namespace sw {

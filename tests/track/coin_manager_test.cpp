@@ -3,8 +3,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine.hpp"
+#include "platform/singleton.hpp"
 #include "platform/ui.hpp"
 #include "support/frames.hpp"
 #include "track/coin.hpp"
@@ -19,7 +21,6 @@ using support::kFrame;
 class CoinManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CoinManager::instance.Reset();
         GameObject& camera = engine.CreateGameObject("Main Camera");
         camera.tag = "MainCamera";
         cam = &camera.AddComponent<Camera>();
@@ -176,15 +177,13 @@ TEST_F(CoinManagerTest, NothingToStartMakesNoCoins) {
 }
 
 TEST_F(CoinManagerTest, OneManagerIsRegistered) {
-    EXPECT_EQ(&CoinManager::Instance(), manager);
+    EXPECT_EQ(&CoinManager::Instance(engine), manager);
     Ref<GameObject> second = &engine.CreateGameObject("SecondBurst");
     second->AddComponent<CoinManager>();
     EXPECT_FALSE(second) << "a later manager removes its own object";
 
     engine.Destroy(manager->gameObject());
-    CoinManager& made = CoinManager::Instance();
-    EXPECT_EQ(made.gameObject().name, "CoinManager");
-    EXPECT_EQ(CoinManager::instance.Get(), &made);
+    EXPECT_EQ(FindInstance<CoinManager>(engine), nullptr) << "none is made in its place";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "content/game_settings_asset.hpp"
 #include "content/track_templates.hpp"
@@ -21,7 +22,6 @@ namespace {
 class CollectibleSetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Settings::s = nullptr;
         content::AddSettings(engine);
         pickup = &engine.CreateTemplate("Pickup");
     }

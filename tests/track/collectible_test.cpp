@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "content/game_settings_asset.hpp"
 #include "flow/settings.hpp"
@@ -17,10 +18,7 @@ namespace {
 
 class CollectibleTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Settings::s = nullptr;
-        content::AddSettings(engine);
-    }
+    void SetUp() override { content::AddSettings(engine); }
 
     // A pickup with a two-part model and a label, as the track's pickups are built.
     Collectible& MakePickup(float value, bool isRandom) {
@@ -63,7 +61,7 @@ TEST_F(CollectibleTest, LabelAndColourShowTheValue) {
         pickups.push_back(&MakePickup(c.value, false));
     }
     Step();
-    const GameSettings& asset = *Settings::s;
+    const GameSettings& asset = *Settings::s(engine);
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.label);
@@ -89,7 +87,7 @@ TEST_F(CollectibleTest, RandomValuesKeepTheirRangeAndOdds) {
     constexpr int kPickups = 2000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layout);
-        Settings::Instance().shouldLoadPreviousSetup = c.replay;
+        Settings::Instance(engine).shouldLoadPreviousSetup = c.replay;
         std::vector<Ref<Collectible>> pickups;
         for (int i = 0; i < kPickups; ++i) {
             pickups.emplace_back(&MakePickup(0.f, true));

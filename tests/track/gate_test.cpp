@@ -26,6 +26,7 @@
 #include "platform/engine.hpp"
 #include "platform/physics.hpp"
 #include "platform/prefs.hpp"
+#include "platform/singleton.hpp"
 
 namespace sw {
 namespace {
@@ -182,7 +183,7 @@ TEST(GateTest, MistakeFadesToRedOverAQuarterSecond) {
     EXPECT_EQ(bench.diffuser().mistakeCount, 1);
     EXPECT_EQ(bench.CountOf("mistake"), 1u);
     EXPECT_EQ(bench.CountOf("cut"), 0u);
-    const glm::vec4 red = Settings::s->negativeColor;
+    const glm::vec4 red = Settings::s(bench.engine)->negativeColor;
     // Two frames in: on its way.
     EXPECT_GT(glm::distance(ColourMaterial(gate).color, red), 0.05f);
     bench.Step(10);

@@ -8,6 +8,7 @@
 
 #include "../runner/run_fixture.hpp"
 #include "content/track_templates.hpp"
+#include "platform/engine.hpp"
 #include "platform/physics.hpp"
 #include "platform/text_mesh.hpp"
 

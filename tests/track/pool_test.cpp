@@ -4,8 +4,10 @@
 
 #include "../runner/run_fixture.hpp"
 #include "content/track_templates.hpp"
+#include "platform/engine.hpp"
 #include "platform/object_pool.hpp"
 #include "platform/physics.hpp"
+#include "platform/singleton.hpp"
 #include "track/pool_destroyer.hpp"
 
 namespace sw {
@@ -98,8 +100,7 @@ TEST_F(PuddleTest, OnlyTheTaggedRunnerIsSlowed) {
 TEST(PoolDestroyerTest, ADestroyedPooledObjectIsForgottenByThePool) {
     MemoryPrefsStorage storage;
     Engine engine(3, storage);
-    ObjectPool::instance.Reset();
-    ObjectPool& pool = ObjectPool::Instance();
+    ObjectPool& pool = engine.CreateGameObject("ObjectPool").AddComponent<ObjectPool>();
     GameObject& original = engine.CreateTemplate("Item");
     original.AddComponent<PoolDestroyer>();
 

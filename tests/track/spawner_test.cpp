@@ -14,6 +14,7 @@
 #include "../flow/level_fixture.hpp"
 #include "flow/level_manager.hpp"
 #include "flow/settings.hpp"
+#include "platform/engine.hpp"
 
 namespace sw {
 namespace {
@@ -56,6 +57,7 @@ std::vector<ItemType> Kinds(const SpawnData& plan) {
 class SpawnerTest : public ::testing::Test {
 protected:
     SpawnerTest() : engine(1, storage) {
+        engine.CreateGameObject("Settings").AddComponent<Settings>();
         level = &engine.CreateGameObject("LevelManager").AddComponent<LevelManager>();
         gate = &engine.CreateTemplate("Gate");
         collectible = &engine.CreateTemplate("Collectible");
@@ -243,7 +245,8 @@ TEST_F(SpawnerTest, PlacesEveryItemAndTheLevelEndAsChildren) {
     EXPECT_EQ(end.gameObject().name, "LevelEnd(Clone)");
     EXPECT_EQ(end.position(), glm::vec3(0.f, 0.f, endZ));
     EXPECT_EQ(layout["end_z"], endZ);
-    EXPECT_EQ(Settings::Instance().previousSpawnData.items, plan.items) << "shared, not copied";
+    EXPECT_EQ(Settings::Instance(engine).previousSpawnData.items, plan.items)
+        << "shared, not copied";
 }
 
 TEST_F(SpawnerTest, LevelEndStandsMidTrackAfterASidewaysObstacle) {

@@ -7,6 +7,7 @@
 #include "../bomb/fuse_bench.hpp"
 #include "../runner/run_fixture.hpp"
 #include "content/track_templates.hpp"
+#include "platform/engine.hpp"
 
 namespace sw {
 namespace {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
@@ -135,13 +136,13 @@ TEST_F(PresetsTest, DayAtTheStartNightForAnyOtherOption) {
     lighting.root = &scenery;
     engine.Frame(kFrame);
 
-    EXPECT_EQ(Camera::main()->backgroundColor, day.backgroundColor);
+    EXPECT_EQ(Camera::main(engine)->backgroundColor, day.backgroundColor);
     EXPECT_TRUE(sun.activeSelf());
     EXPECT_FALSE(moon.activeSelf());
     EXPECT_TRUE(lamp.activeSelf());
 
     lighting.SetLighting(5);
-    EXPECT_EQ(Camera::main()->backgroundColor, night.backgroundColor);
+    EXPECT_EQ(Camera::main(engine)->backgroundColor, night.backgroundColor);
     EXPECT_FALSE(sun.activeSelf());
     EXPECT_TRUE(moon.activeSelf());
     EXPECT_FALSE(lamp.activeSelf());

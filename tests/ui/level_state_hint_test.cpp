@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../flow/level_fixture.hpp"
+#include "platform/engine.hpp"
 
 namespace sw {
 namespace {
@@ -31,7 +32,7 @@ TEST(LevelStateHintTest, TapToStartShowsAtEveryLevelsIntroUntilTheTap) {
         SCOPED_TRACE("level " + std::to_string(level));
         GameplayRun run(3, level);
         run.Step();
-        EXPECT_EQ(LevelManager::Instance().currentLevel, level);
+        EXPECT_EQ(LevelManager::Instance(run.engine).currentLevel, level);
         EXPECT_GE(HintAlpha(run.engine, "Tap to start"), 0.85f);
         EXPECT_EQ(HintAlpha(run.engine, "Tap the wires!"), 0.f);
         run.Tap();
@@ -43,10 +44,10 @@ TEST(LevelStateHintTest, TapToStartShowsAtEveryLevelsIntroUntilTheTap) {
 TEST(LevelStateHintTest, TapTheWiresShowsOnlyAtTheLevelEnd) {
     GameplayRun run;
     run.Tap();
-    run.InFrame([] { LevelManager::Instance().EnterLevelEnd(); });
+    run.InFrame([&run] { LevelManager::Instance(run.engine).EnterLevelEnd(); });
     run.Step();
     EXPECT_GE(HintAlpha(run.engine, "Tap the wires!"), 0.85f);
-    run.InFrame([] { LevelManager::Instance().WinGame(); });
+    run.InFrame([&run] { LevelManager::Instance(run.engine).WinGame(); });
     run.Step();
     EXPECT_EQ(HintAlpha(run.engine, "Tap the wires!"), 0.f);
 }

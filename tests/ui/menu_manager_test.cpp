@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "content/scenes.hpp"
 #include "flow/settings.hpp"
@@ -41,7 +42,7 @@ TEST_F(MenuManagerTest, AFreshInstallStoresLevelOneAndShowsAnEmptyField) {
     Load();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->inputField->text, "");
-    EXPECT_EQ(engine->prefs.GetInt("levelCount", 0), 1);
+    EXPECT_EQ(engine->prefs.GetInt(kLevelCountKey, 0), 1);
     EXPECT_EQ(menu->activePlayers, 0);
     EXPECT_FALSE(Message().activeSelf());
 }
@@ -49,7 +50,7 @@ TEST_F(MenuManagerTest, AFreshInstallStoresLevelOneAndShowsAnEmptyField) {
 TEST_F(MenuManagerTest, AStoredNameIsFilledInAndTheLevelKept) {
     Load(R"({"playerName": "Ada", "levelCount": 4})");
     EXPECT_EQ(menu->inputField->text, "Ada");
-    EXPECT_EQ(engine->prefs.GetInt("levelCount", 0), 4);
+    EXPECT_EQ(engine->prefs.GetInt(kLevelCountKey, 0), 4);
 }
 
 TEST_F(MenuManagerTest, AnEmptyNameTogglesThePromptAndStoresNothing) {
@@ -167,7 +168,7 @@ TEST_F(MenuManagerTest, WithoutAHolderOneIsMade) {
     MemoryPrefsStorage memory;
     Engine bare(1, memory);
     bare.CreateGameObject("Settings").AddComponent<Settings>()._settings.staticKeys = {
-        "levelCount", "gemCount", "playerName"};
+        kLevelCountKey, "gemCount", "playerName"};
     GameObject& object = bare.CreateGameObject("MenuManager");
     MenuManager& lobby = object.AddComponent<MenuManager>();
     lobby.inputField = &bare.CreateGameObject("Field").AddComponent<InputField>();

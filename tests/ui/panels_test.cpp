@@ -3,6 +3,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "backend/headless/headless_runner.hpp"
 #include "content/scenes.hpp"
@@ -121,7 +122,7 @@ TEST(LevelPanelTest, TheRibbonLeadsAndEverythingIsGrownAt1Point4Seconds) {
     for (const bool won : {true, false}) {
         SCOPED_TRACE(won ? "complete" : "failed");
         PanelScene scene;
-        UIManager& ui = UIManager::Instance();
+        UIManager& ui = UIManager::Instance(*scene.engine);
         GameObject& panel = won ? *ui.levelCompletePanel : *ui.levelFailedPanel;
         panel.SetActive(true);
         const LevelPanelElements& e = won ? panel.GetComponent<LevelCompletedPanel>()->elements

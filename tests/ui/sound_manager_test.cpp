@@ -43,7 +43,7 @@ protected:
     void Step() { support::Step(*engine); }
     void StepSeconds(double seconds) { support::StepSeconds(*engine, seconds); }
 
-    SoundManager& sound() const { return *SoundManager::Instance(); }
+    SoundManager& sound() const { return *SoundManager::Instance(*engine); }
     SoundButtonController& button() const {
         return *engine->FindObjectOfType<SoundButtonController>();
     }
@@ -215,7 +215,7 @@ TEST_F(SoundTest, ASecondManagerPlaysItsOwnMusicButIsNotTheRegisteredOne) {
     SoundManager& first = sound();
     content::BuildSound(*engine);
     Step();
-    EXPECT_EQ(SoundManager::Instance(), &first);
+    EXPECT_EQ(SoundManager::Instance(*engine), &first);
     std::vector<SoundManager*> managers;
     engine->FindObjectsOfType(managers);
     ASSERT_EQ(managers.size(), 2u);

@@ -6,6 +6,7 @@
 #include "../runner/run_fixture.hpp"
 #include "bomb/diffuser.hpp"
 #include "bomb/wire.hpp"
+#include "platform/engine.hpp"
 #include "track/collectible.hpp"
 #include "ui/sound_manager.hpp"
 
@@ -55,7 +56,7 @@ TEST(SoundWiringTest, TheBlackWireExplodesHalfASecondLaterAndTheLossPlaysTheLose
     run.StepSeconds(1.5);  // the bomb explodes 1.15 s after it is set to
     EXPECT_EQ(ClipsSince(run.engine, before),
               (std::vector<std::string>{"cut", "explode", "loseMusic"}));
-    EXPECT_FALSE(SoundManager::Instance()->background->isPlaying());
+    EXPECT_FALSE(SoundManager::Instance(run.engine)->background->isPlaying());
 }
 
 TEST(SoundWiringTest, AWinPlaysTheWinMusicAndADrawTheLoseMusic) {

@@ -14,6 +14,7 @@
 #include "backend/headless/headless_runner.hpp"
 #include "flow/settings.hpp"
 #include "support/frames.hpp"
+#include "platform/engine.hpp"
 
 namespace sw {
 namespace {
@@ -154,7 +155,7 @@ TEST_P(PanelDelayTest, ShowsItsPanelOnceAfterItsDelayAndNoOtherPanel) {
         pulledAt = run.engine.time.time;
         Pull(run, c.trigger);
     });
-    const UIManager& ui = UIManager::Instance();
+    const UIManager& ui = UIManager::Instance(run.engine);
     const std::pair<const char*, GameObject*> panels[] = {
         {"levelComplete", ui.levelCompletePanel.Get()},
         {"levelFailed", ui.levelFailedPanel.Get()},
@@ -230,9 +231,9 @@ protected:
         if (c.second == c.first) {
             EXPECT_TRUE(PressNamedButton(run.engine, ButtonOf(c.second)));
         } else if (c.second == Tap::Continue) {
-            UIManager::Instance().OnTapToContinue();
+            UIManager::Instance(run.engine).OnTapToContinue();
         } else {
-            UIManager::Instance().OnTapToRetry();
+            UIManager::Instance(run.engine).OnTapToRetry();
         }
     }
 };
@@ -275,8 +276,8 @@ TEST_P(TapGuardTest, OnlyTheFirstTapBeforeTheReloadActs) {
               won ? 1u : 0u);
     EXPECT_EQ(CountRecords(records, {{"type", "analytics"}, {"event", "level_restart"}}),
               won ? 0u : 1u);
-    EXPECT_EQ(run.engine.prefs.GetInt("levelCount", 0), won ? 2 : 1);
-    EXPECT_EQ(Settings::Instance().attemptNum, won ? 1 : 2);
+    EXPECT_EQ(run.engine.prefs.GetInt(kLevelCountKey, 0), won ? 2 : 1);
+    EXPECT_EQ(Settings::Instance(run.engine).attemptNum, won ? 1 : 2);
     EXPECT_EQ(run.level().currentLevel, won ? 2 : 1);
 }
 
@@ -321,7 +322,7 @@ TEST(UIManagerTest, RetriesCountAttemptsUntilTheWinAndTheNextLevelStartsAfresh) 
     EXPECT_EQ(layouts[1], layouts[0]);
     EXPECT_EQ(layouts[2], layouts[0]);
     EXPECT_NE(layouts[3], layouts[0]);
-    EXPECT_EQ(Settings::Instance().attemptNum, 1);
+    EXPECT_EQ(Settings::Instance(run.engine).attemptNum, 1);
 }
 
 TEST(UIManagerTest, MainMenuShowsInTheFirstLevelOfEachRunOnly) {
@@ -329,37 +330,37 @@ TEST(UIManagerTest, MainMenuShowsInTheFirstLevelOfEachRunOnly) {
     {
         GameplayRun run;
         EXPECT_EQ(PanelRecords(run, "mainMenu"), 1u);
-        EXPECT_TRUE(UIManager::Instance().mainMenuPanel->activeInHierarchy());
+        EXPECT_TRUE(UIManager::Instance(run.engine).mainMenuPanel->activeInHierarchy());
         run.Reload();
         EXPECT_EQ(PanelRecords(run, "mainMenu"), 1u);
-        EXPECT_FALSE(UIManager::Instance().mainMenuPanel->activeInHierarchy());
+        EXPECT_FALSE(UIManager::Instance(run.engine).mainMenuPanel->activeInHierarchy());
         FinishLevel(run, true);
         EXPECT_EQ(PanelRecords(run, "mainMenu"), 1u);
-        EXPECT_FALSE(UIManager::Instance().mainMenuPanel->activeInHierarchy());
+        EXPECT_FALSE(UIManager::Instance(run.engine).mainMenuPanel->activeInHierarchy());
         stored = run.storage.stored;
     }
     // The app started again: the memory of having shown it is not kept with the progress.
     GameplayRun restarted(1, std::nullopt, stored);
     EXPECT_EQ(restarted.level().currentLevel, 2);
     EXPECT_EQ(PanelRecords(restarted, "mainMenu"), 1u);
-    EXPECT_TRUE(UIManager::Instance().mainMenuPanel->activeInHierarchy());
+    EXPECT_TRUE(UIManager::Instance(restarted.engine).mainMenuPanel->activeInHierarchy());
 }
 
 TEST(UIManagerTest, MainMenuNeverShowsWithoutTheLoader) {
     ChangedSceneRun run(&BuildGameplayWithoutLoader);
-    EXPECT_FALSE(UIManager::Instance().mainMenuPanel->activeInHierarchy());
+    EXPECT_FALSE(UIManager::Instance(run.engine).mainMenuPanel->activeInHierarchy());
     run.InFrame([&] { run.engine.ReloadActiveScene(); });
     run.Step();
-    EXPECT_FALSE(UIManager::Instance().mainMenuPanel->activeInHierarchy());
+    EXPECT_FALSE(UIManager::Instance(run.engine).mainMenuPanel->activeInHierarchy());
     EXPECT_EQ(run.PanelRecords("mainMenu"), 0u);
-    EXPECT_FALSE(Settings::Instance().didShowMainMenu);
+    EXPECT_FALSE(Settings::Instance(run.engine).didShowMainMenu);
 }
 
 TEST(UIManagerTest, ADuplicateDestroysItselfAndShowsNothing) {
     ChangedSceneRun run(&BuildGameplayWithSecondScreens);
     EXPECT_EQ(run.engine.Find("SecondCanvas"), nullptr);
-    EXPECT_EQ(UIManager::Instance().gameObject().name, "Canvas");
-    run.InFrame([] { LevelManager::Instance().WinGame(); });
+    EXPECT_EQ(UIManager::Instance(run.engine).gameObject().name, "Canvas");
+    run.InFrame([&run] { LevelManager::Instance(run.engine).WinGame(); });
     for (int i = 0; i < 120; ++i) {
         run.Step();
     }
@@ -379,7 +380,7 @@ TEST(UIManagerTest, ADuplicateDestroysItselfAndShowsNothing) {
 // it, and never leaves 0..1.
 TEST(UIManagerTest, ProgressSliderFollowsTheRunnerToTheLevelEnd) {
     GameplayRun run;
-    Slider& slider = *UIManager::Instance().progressSlider;
+    Slider& slider = *UIManager::Instance(run.engine).progressSlider;
     run.Step();
     EXPECT_FLOAT_EQ(slider.value, 0.f);
     run.Tap();
@@ -415,7 +416,7 @@ TEST(UIManagerTest, WideScreenPhonesAreKnownByTheirExactModel) {
     for (const ModelCase& c : kModels) {
         SCOPED_TRACE(c.model);
         run.engine.deviceModel = c.model;
-        EXPECT_EQ(UIManager::Instance().IsXGenDevice(), c.wide);
+        EXPECT_EQ(UIManager::Instance(run.engine).IsXGenDevice(), c.wide);
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/engine.hpp"
-
 namespace sw {
+
+class Engine;
 
 // A hidden game must not play on: losing focus or being minimised is reported to the game
 // (which freezes its clock), and so is coming back. The window's focus and iconify callbacks

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/engine.hpp"
 #include "platform/input_field.hpp"
 
 namespace sw {

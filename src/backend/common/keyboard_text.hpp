@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine.hpp"
-
 namespace sw {
+
+class Engine;
 
 // Collects the characters typed and the backspaces pressed in a frame and hands them to the
 // first text field that takes input, before the frame runs.

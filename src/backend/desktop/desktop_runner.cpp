@@ -12,6 +12,7 @@
 #include "backend/gl/pointer_router.hpp"
 #include "backend/gl/renderer.hpp"
 #include "backend/headless/input_script.hpp"
+#include "platform/engine.hpp"
 
 namespace sw {
 namespace {

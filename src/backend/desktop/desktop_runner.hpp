@@ -5,7 +5,6 @@
 
 #include "backend/common/run_options.hpp"
 #include "backend/headless/headless_runner.hpp"
-#include "platform/engine.hpp"
 
 namespace sw {
 

@@ -10,6 +10,7 @@
 
 #include "backend/gl/renderer.hpp"
 #include "platform/animator.hpp"
+#include "platform/engine.hpp"
 #include "platform/skinned_mesh_renderer.hpp"
 
 namespace sw {
@@ -130,7 +131,8 @@ void Renderer::AddSkinned(const SkinnedMeshRenderer& skinned, const Engine& engi
             return;
         }
         const PoseSlot& slot = TrackPose(*animator, engine);
-        const BodyPose pose = PoseBody(slot.tracker.kind(), slot.tracker.phase(), slot.tracker.mood());
+        const BodyPose pose =
+            PoseBody(slot.tracker.kind(), slot.tracker.phase(), slot.tracker.mood());
         const BodyPart& leg = pose[IsRightBoot(skinned.mesh) ? kRightLeg : kLeftLeg];
         AddPart(BootAt(LimbEnd(leg)), PlaceOf(animator->transform()), distance);
         return;
@@ -148,7 +150,8 @@ void Renderer::AddSkinned(const SkinnedMeshRenderer& skinned, const Engine& engi
     }
     const PoseSlot& slot = TrackPose(*animator, engine);
     const int count =
-        DressBody(skinned.mesh, PoseBody(slot.tracker.kind(), slot.tracker.phase(), slot.tracker.mood()), parts);
+        DressBody(skinned.mesh,
+                  PoseBody(slot.tracker.kind(), slot.tracker.phase(), slot.tracker.mood()), parts);
     const glm::mat4 model = PlaceOf(animator->transform());
     for (int i = 0; i < count; ++i) {
         AddPart(parts[i], model, distance);

@@ -2,6 +2,7 @@
 
 #include "backend/gl/ui_layout.hpp"
 #include "platform/button.hpp"
+#include "platform/engine.hpp"
 
 namespace sw {
 

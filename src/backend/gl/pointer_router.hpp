@@ -5,9 +5,10 @@
 #include <glm/vec2.hpp>
 
 #include "backend/gl/slider_drag.hpp"
-#include "platform/engine.hpp"
 
 namespace sw {
+
+class Engine;
 
 // One mouse event of the left button, in framebuffer pixels from the bottom-left.
 struct PointerEvent {

@@ -17,9 +17,11 @@
 #include "backend/gl/ui_pass.hpp"
 #include "bomb/bomb.hpp"
 #include "bomb/wire.hpp"
+#include "content/runner_rig.hpp"
 #include "platform/animator.hpp"
 #include "platform/camera.hpp"
 #include "platform/camera_shake.hpp"
+#include "platform/engine.hpp"
 #include "platform/mesh_renderer.hpp"
 #include "platform/particle_system.hpp"
 #include "platform/physics.hpp"
@@ -229,8 +231,9 @@ void Renderer::InitFont() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-bool Renderer::SetUpView(glm::vec2 screen, const glm::vec3& extraShake, View& view) const {
-    const Camera* camera = Camera::main();
+bool Renderer::SetUpView(const Engine& engine, glm::vec2 screen, const glm::vec3& extraShake,
+                         View& view) const {
+    const Camera* camera = Camera::main(engine);
     if (camera == nullptr) {
         return false;
     }
@@ -259,7 +262,7 @@ void Renderer::Draw(const Engine& engine, glm::ivec2 framebuffer) {
     const glm::vec2 screen = glm::max(glm::vec2(framebuffer), glm::vec2(1.f));
     const glm::mat4 flat = glm::ortho(0.f, screen.x, 0.f, screen.y, -1.f, 1.f);
     glViewport(0, 0, framebuffer.x, framebuffer.y);
-    const Camera* mainCamera = Camera::main();
+    const Camera* mainCamera = Camera::main(engine);
     sky = mainCamera != nullptr ? glm::vec3(mainCamera->backgroundColor) : kSkyColor;
     glClearColor(sky.x, sky.y, sky.z, 1.f);
     glDepthMask(GL_TRUE);
@@ -275,7 +278,7 @@ void Renderer::Draw(const Engine& engine, glm::ivec2 framebuffer) {
     const double now = engine.time.time;
     View view;
     FindRunner(engine);
-    if (SetUpView(screen, DangerShake(now), view)) {
+    if (SetUpView(engine, screen, DangerShake(now), view)) {
         CollectScene(engine, view);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -337,7 +340,7 @@ void Renderer::FindLandmarks(const Engine& engine) {
         if (!object.IsAlive() || object.isTemplate()) {
             continue;
         }
-        if (!track && object.name == "Track") {
+        if (!track && object.CompareTag(content::kTrackTag)) {
             track = &object;
         }
     }

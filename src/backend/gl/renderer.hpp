@@ -14,11 +14,13 @@
 #include "backend/gl/mesh_library.hpp"
 #include "backend/gl/particle_sim.hpp"
 #include "backend/gl/quad_batch.hpp"
-#include "platform/engine.hpp"
+#include "platform/game_object.hpp"
 #include "platform/mesh_renderer.hpp"
 #include "platform/text_mesh.hpp"
 
 namespace sw {
+
+class Engine;
 
 class Animator;
 class Bomb;
@@ -26,8 +28,8 @@ class Gate;
 class SkinnedMeshRenderer;
 class Wire;
 
-// What the scene data leaves to the renderer: the sky, the track drawn along the "Track"
-// object's collider, the ground beside it and the runner's body.
+// What the scene data leaves to the renderer: the sky, the track drawn along the collider of
+// the object tagged "Track", the ground beside it and the runner's body.
 constexpr glm::vec3 kSkyColor{0.62f, 0.80f, 0.96f};
 constexpr glm::vec3 kTrackColor{0.95f, 0.90f, 0.82f};
 constexpr glm::vec3 kTrackEdgeColor{0.98f, 0.98f, 0.98f};
@@ -73,7 +75,8 @@ private:
 
     bool InitMeshes(std::string& error);
     void InitFont();
-    bool SetUpView(glm::vec2 screen, const glm::vec3& extraShake, View& view) const;
+    bool SetUpView(const Engine& engine, glm::vec2 screen, const glm::vec3& extraShake,
+                   View& view) const;
     void CollectScene(const Engine& engine, const View& view);
     void CollectObject(const GameObject& object, const Engine& engine, const View& view);
     void AddMesh(int mesh, const MeshRenderer& renderer, const glm::mat4& model, const View& view,

@@ -10,6 +10,7 @@
 #include "backend/gl/symbol_quads.hpp"
 #include "bomb/bomb.hpp"
 #include "bomb/wire.hpp"
+#include "platform/engine.hpp"
 #include "runner/player_movement.hpp"
 #include "track/collectible.hpp"
 #include "track/gate.hpp"

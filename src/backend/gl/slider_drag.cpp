@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/engine.hpp"
+
 namespace sw {
 
 void SliderDrag::Down(const Engine& engine, glm::vec2 at) {

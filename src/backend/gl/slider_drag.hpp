@@ -3,10 +3,11 @@
 #include <glm/vec2.hpp>
 
 #include "backend/gl/ui_layout.hpp"
-#include "platform/engine.hpp"
 #include "platform/ui.hpp"
 
 namespace sw {
+
+class Engine;
 
 // A slider follows the finger that pressed on it, across its width, until the release.
 class SliderDrag {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/button.hpp"
+#include "platform/engine.hpp"
 #include "platform/input_field.hpp"
 #include "platform/text_mesh.hpp"
 

@@ -2,10 +2,12 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/engine.hpp"
+#include "platform/game_object.hpp"
 #include "platform/ui.hpp"
 
 namespace sw {
+
+class Engine;
 
 class Button;
 class InputField;

@@ -9,6 +9,7 @@
 #include "backend/gl/symbol_quads.hpp"
 #include "backend/gl/text_quads.hpp"
 #include "backend/gl/ui_layout.hpp"
+#include "platform/engine.hpp"
 #include "platform/text_mesh.hpp"
 
 namespace sw {

@@ -6,9 +6,10 @@
 
 #include "backend/gl/font_atlas.hpp"
 #include "backend/gl/quad_batch.hpp"
-#include "platform/engine.hpp"
 
 namespace sw {
+
+class Engine;
 
 // Colours of the parts of a slider, which has no pictures of its own.
 constexpr glm::vec4 kSliderTrackColor{0.f, 0.f, 0.f, 0.35f};

@@ -13,6 +13,7 @@
 
 #include "backend/headless/input_script.hpp"
 #include "platform/button.hpp"
+#include "platform/engine.hpp"
 #include "platform/input_field.hpp"
 
 namespace sw {

@@ -1,17 +1,24 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "backend/common/file_prefs_storage.hpp"
 #include "backend/common/run_options.hpp"
 #include "backend/headless/input_script.hpp"
 #include "platform/engine.hpp"
 #include "platform/run_hooks.hpp"
+#include "platform/scene_entry.hpp"
 
 namespace sw {
+
+class Engine;
+class Prefs;
 
 struct RunSummary {
     int exitCode = 0;

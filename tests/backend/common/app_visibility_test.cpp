@@ -4,6 +4,7 @@
 
 #include "bomb/bomb.hpp"
 #include "content/scenes.hpp"
+#include "platform/engine.hpp"
 #include "platform/prefs.hpp"
 #include "support/frames.hpp"
 

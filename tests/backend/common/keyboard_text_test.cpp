@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine.hpp"
 #include "platform/input_field.hpp"
 
 namespace sw {

@@ -24,7 +24,9 @@
 #include "flow/level_manager.hpp"
 #include "flow/settings.hpp"
 #include "platform/camera.hpp"
+#include "platform/engine.hpp"
 #include "platform/mesh_renderer.hpp"
+#include "platform/singleton.hpp"
 #include "platform/text_mesh.hpp"
 #include "test_environment.hpp"
 #include "track/gate.hpp"
@@ -90,7 +92,7 @@ Seen Look(const Engine& engine) {
     Seen seen;
     seen.time = engine.time.time;
     seen.size = {engine.input.screenWidth(), engine.input.screenHeight()};
-    const Camera* camera = Camera::main();
+    const Camera* camera = Camera::main(engine);
     const GameObject* player = engine.Find("Player");
     if (camera == nullptr || player == nullptr) {
         return seen;
@@ -442,7 +444,7 @@ public:
     LevelEndCaller(double at, double shotAt) : at(at), shotAt(shotAt) {}
 
     bool AfterFrame(Engine& engine) override {
-        LevelManager* level = LevelManager::instance.Get();
+        LevelManager* level = FindInstance<LevelManager>(engine);
         if (!called && level != nullptr && engine.time.time >= at &&
             level->state == LevelManager::LevelState::Playing) {
             level->EnterLevelEnd();

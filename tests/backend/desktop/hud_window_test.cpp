@@ -20,6 +20,7 @@
 #include "content/scenes.hpp"
 #include "flow/level_manager.hpp"
 #include "flow/settings.hpp"
+#include "platform/singleton.hpp"
 #include "platform/text_mesh.hpp"
 #include "test_environment.hpp"
 #include "ui/level_state_hint.hpp"
@@ -95,7 +96,7 @@ struct Seen {
 
 Seen Look(const Engine& engine) {
     Seen seen;
-    if (const LevelManager* level = LevelManager::instance.Get()) {
+    if (const LevelManager* level = FindInstance<LevelManager>(engine)) {
         seen.level = level->currentLevel;
         seen.state = level->state;
     }
@@ -146,7 +147,7 @@ private:
 class SecondLevelFinder final : public RunObserver {
 public:
     bool AfterFrame(Engine& engine) override {
-        const LevelManager* level = LevelManager::instance.Get();
+        const LevelManager* level = FindInstance<LevelManager>(engine);
         if (level == nullptr) {
             return false;
         }

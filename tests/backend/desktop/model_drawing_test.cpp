@@ -15,6 +15,7 @@
 #include "content/scenes.hpp"
 #include "flow/level_manager.hpp"
 #include "platform/camera.hpp"
+#include "platform/engine.hpp"
 #include "platform/mesh_renderer.hpp"
 #include "runner/boot.hpp"
 #include "runner/model_controller.hpp"
@@ -70,7 +71,7 @@ protected:
 
     // The colour drawn where that world point shows.
     Rgb At(const glm::vec3& world) const {
-        const glm::vec3 p = Camera::main()->WorldToScreenPoint(world);
+        const glm::vec3 p = Camera::main(*engine)->WorldToScreenPoint(world);
         const glm::vec2 scale = glm::vec2(framebuffer()) / glm::vec2(kWidth, kHeight);
         std::array<unsigned char, 4> pixel{};
         glReadPixels(static_cast<int>(p.x * scale.x), static_cast<int>(p.y * scale.y), 1, 1,
@@ -80,7 +81,7 @@ protected:
 
     // Whether a boot-dark pixel shows within reach pixels of where that world point projects.
     bool DarkNear(const glm::vec3& world, int reach) const {
-        const glm::vec3 p = Camera::main()->WorldToScreenPoint(world);
+        const glm::vec3 p = Camera::main(*engine)->WorldToScreenPoint(world);
         const glm::vec2 scale = glm::vec2(framebuffer()) / glm::vec2(kWidth, kHeight);
         const int side = 2 * reach + 1;
         std::vector<unsigned char> pixels(static_cast<size_t>(side * side) * 4);
@@ -137,7 +138,7 @@ TEST_F(ModelDrawingTest, TheWomanCarriesPropsAndGoesLimpWhenTheRagdollTakesOver)
 }
 
 TEST_F(ModelDrawingTest, TheBootsStandWhereTheyWereLeft) {
-    LevelManager::Instance().GameLostEvent().Raise();
+    LevelManager::Instance(*engine).GameLostEvent().Raise();
     // The body would be gone in the explosion; only the boots should be seen here.
     model->woman->transform().Find("Body")->gameObject().SetActive(false);
     // Past the explosion's flash and fireball, which cover the spot at first.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/button.hpp"
+#include "platform/engine.hpp"
 #include "platform/prefs.hpp"
 #include "platform/ui.hpp"
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine.hpp"
 #include "platform/prefs.hpp"
 #include "platform/ui.hpp"
 #include "support/frames.hpp"

@@ -61,7 +61,7 @@ std::vector<Shown> ShownCallouts(const Engine& engine, const FontAtlas& font) {
             continue;
         }
         shown.push_back({std::string(feedback->feedbackText->text()),
-                         ScreenRect(*feedback->feedbackText, font, *Camera::main())});
+                         ScreenRect(*feedback->feedbackText, font, *Camera::main(engine))});
     }
     return shown;
 }
@@ -106,7 +106,7 @@ TEST(TimeCalloutTest, CalloutsThatComeTogetherNeverCoverOneAnother) {
         }
         Bomb* bomb = run.engine.FindObjectOfType<Bomb>();
         ASSERT_NE(bomb, nullptr);
-        ASSERT_NE(Camera::main(), nullptr);
+        ASSERT_NE(Camera::main(run.engine), nullptr);
         size_t most = 0;
         for (int frame = 0; frame < 90; ++frame) {
             run.InFrame([&] {

@@ -18,6 +18,7 @@
 #include "platform/button.hpp"
 #include "support/frames.hpp"
 #include "support/greeter.hpp"
+#include "platform/engine.hpp"
 
 namespace sw {
 namespace {

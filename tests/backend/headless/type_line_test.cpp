@@ -4,6 +4,7 @@
 
 #include "backend/headless/headless_runner.hpp"
 #include "backend/headless/input_script.hpp"
+#include "platform/engine.hpp"
 #include "platform/input_field.hpp"
 #include "platform/text_filter.hpp"
 

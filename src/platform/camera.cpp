@@ -12,16 +12,69 @@
 
 namespace sw {
 
-Camera* Camera::main() {
+namespace {
+
+// Every camera that exists, so that finding the main one (several components do it each
+// frame) looks at a handful of cameras rather than at every object of the scene.
+std::vector<Camera*>& AllCameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+
+bool IsMainCandidate(const Camera& camera, const Engine& engine) {
+    if (!camera.attached() || !camera.IsAlive() || !camera.enabled()) {
+        return false;
+    }
+    const GameObject& object = camera.gameObject();
+    return &object.engine() == &engine && object.IsAlive() && !object.isTemplate() &&
+           object.activeInHierarchy() && object.CompareTag("MainCamera");
+}
+
+// The first main camera in the order of the scene's objects, as a search of them all finds it.
+Camera* SearchScene(Engine& engine) {
     static std::vector<Camera*> cameras;
     cameras.clear();
-    Engine::Current().FindObjectsOfType(cameras);
+    engine.FindObjectsOfType(cameras);
     for (Camera* camera : cameras) {
         if (camera->enabled() && camera->gameObject().CompareTag("MainCamera")) {
             return camera;
         }
     }
     return nullptr;
+}
+
+}  // namespace
+
+Camera::Camera() {
+    AllCameras().push_back(this);
+}
+
+Camera::Camera(const Camera& other) : ComponentOf(other) {
+    fieldOfView = other.fieldOfView;
+    nearClipPlane = other.nearClipPlane;
+    farClipPlane = other.farClipPlane;
+    backgroundColor = other.backgroundColor;
+    AllCameras().push_back(this);
+}
+
+Camera::~Camera() {
+    std::erase(AllCameras(), this);
+}
+
+// One candidate is the answer; with several, the scene order decides, which only a search of
+// the scene knows.
+Camera* Camera::main() {
+    Engine& engine = Engine::Current();
+    Camera* found = nullptr;
+    for (Camera* camera : AllCameras()) {
+        if (IsMainCandidate(*camera, engine)) {
+            if (found != nullptr) {
+                return SearchScene(engine);
+            }
+            found = camera;
+        }
+    }
+    return found;
 }
 
 Ray Camera::ScreenPointToRay(const glm::vec2& pixel) const {

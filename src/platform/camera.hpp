@@ -12,6 +12,10 @@ namespace sw {
 // an object tagged "MainCamera".
 class Camera final : public ComponentOf<Camera> {
 public:
+    Camera();
+    Camera(const Camera& other);
+    ~Camera() override;
+
     float fieldOfView = 60.f;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.f;

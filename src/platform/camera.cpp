@@ -15,10 +15,11 @@ namespace sw {
 namespace {
 
 // Every camera that exists, so that finding the main one (several components do it each
-// frame) looks at a handful of cameras rather than at every object of the scene.
+// frame) looks at a handful of cameras rather than at every object of the scene. Never
+// destroyed: a camera outliving the program's statics still takes itself off the list.
 std::vector<Camera*>& AllCameras() {
-    static std::vector<Camera*> cameras;
-    return cameras;
+    static auto* cameras = new std::vector<Camera*>();
+    return *cameras;
 }
 
 bool IsMainCandidate(const Camera& camera, const Engine& engine) {

@@ -95,6 +95,7 @@ bool IsShown(const GameObject& object) {
 }  // namespace
 
 Autoplayer::Autoplayer(bool playToLose) : playToLose(playToLose) {
+    shown.reserve(64);
     row.reserve(8);
     ahead.reserve(64);
 }
@@ -253,23 +254,21 @@ bool Autoplayer::NeedsColor(WireType type) const {
 
 float Autoplayer::ChooseTargetX(Engine& engine, const glm::vec3& runner) {
     float rowZ = std::numeric_limits<float>::max();
-    for (const Ref<Gate>& gate : gates) {
-        if (!gate || !IsShown(gate->gameObject())) {
-            continue;
-        }
-        const float z = gate->transform().position().z;
-        if (z > runner.z + 0.2f) {
-            rowZ = std::min(rowZ, z);
-        }
-    }
-    row.clear();
+    shown.clear();
     for (const Ref<Gate>& gate : gates) {
         if (!gate || !IsShown(gate->gameObject())) {
             continue;
         }
         const glm::vec3 at = gate->transform().position();
-        if (std::abs(at.z - rowZ) < 0.5f) {
-            row.push_back({at.x, SeenGateType(*gate)});
+        shown.push_back({gate.Get(), at});
+        if (at.z > runner.z + 0.2f) {
+            rowZ = std::min(rowZ, at.z);
+        }
+    }
+    row.clear();
+    for (const ShownGate& gate : shown) {
+        if (std::abs(gate.at.z - rowZ) < 0.5f) {
+            row.push_back({gate.at.x, SeenGateType(*gate.gate)});
         }
     }
     // What else lies ahead: torches to keep clear of, and pickups, good or bad.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "bomb/wire_type.hpp"
 #include "platform/game_object.hpp"
@@ -30,6 +31,11 @@ private:
     struct SeenGate {
         float x;
         WireType type;
+    };
+    // A gate on show and where it stands this frame.
+    struct ShownGate {
+        const Gate* gate;
+        glm::vec3 at;
     };
     // Something ahead to steer for or away from.
     struct Sight {
@@ -74,6 +80,7 @@ private:
     std::vector<Landmark> landmarks;
     std::vector<Ref<Gate>> gates;
     std::vector<Ref<Wire>> wires;
+    std::vector<ShownGate> shown;
     std::vector<SeenGate> row;
     std::vector<Sight> ahead;
 };

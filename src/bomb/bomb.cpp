@@ -1,8 +1,9 @@
 #include "bomb/bomb.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -143,8 +144,8 @@ void Bomb::UpdateDisplay(float seconds) {
     }
     // Whole seconds, rounded half away from zero; as an integer a moment below zero shows "0".
     char text[24];
-    std::snprintf(text, sizeof text, "%lld", std::llround(seconds));
-    timeTextMesh->SetText(text);
+    const auto written = std::to_chars(std::begin(text), std::end(text), std::llround(seconds));
+    timeTextMesh->SetText({text, written.ptr});
 }
 
 void Bomb::AddTime(float additionalTime) {

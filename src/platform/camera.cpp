@@ -1,6 +1,7 @@
 #include "platform/camera.hpp"
 
 #include <cmath>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -11,9 +12,26 @@
 
 namespace sw {
 
-// The scene's cameras in the order a scene search finds them; no list is built, so that
-// looking for the camera every frame allocates nothing.
-Camera* Camera::main(const Engine& engine) {
+namespace {
+
+// The cameras of one engine, so that finding the main one (several components do it each
+// frame) looks at a handful of cameras rather than at every object of the scene.
+struct CameraList {
+    std::vector<Camera*> cameras;
+};
+
+bool IsMainCandidate(const Camera& camera, const Engine& engine) {
+    if (!camera.attached() || !camera.IsAlive() || !camera.enabled()) {
+        return false;
+    }
+    const GameObject& object = camera.gameObject();
+    return &object.engine() == &engine && object.IsAlive() && !object.isTemplate() &&
+           object.activeInHierarchy() && object.CompareTag("MainCamera");
+}
+
+// The first main camera in the order of the scene's objects; no list is built, so that the
+// search allocates nothing.
+Camera* SearchScene(const Engine& engine) {
     for (size_t i = 0; i < engine.ObjectCount(); ++i) {
         const GameObject& object = engine.ObjectAt(i);
         if (!object.IsAlive() || object.isTemplate() || !object.activeInHierarchy() ||
@@ -28,6 +46,50 @@ Camera* Camera::main(const Engine& engine) {
         }
     }
     return nullptr;
+}
+
+}  // namespace
+
+Camera::Camera(const Camera& other) : ComponentOf(other) {
+    fieldOfView = other.fieldOfView;
+    nearClipPlane = other.nearClipPlane;
+    farClipPlane = other.farClipPlane;
+    backgroundColor = other.backgroundColor;
+}
+
+// The engine's state outlives its objects, so the list is still there when a camera goes.
+Camera::~Camera() {
+    if (listedIn != nullptr) {
+        std::erase(listedIn->state.Get<CameraList>().cameras, this);
+    }
+}
+
+void Camera::OnComponentAttached(Component& component) {
+    if (!component.Is<Camera>()) {
+        return;
+    }
+    auto& camera = static_cast<Camera&>(component);
+    camera.listedIn = &camera.gameObject().engine();
+    camera.listedIn->state.Get<CameraList>().cameras.push_back(&camera);
+}
+
+// One candidate is the answer; with several, the scene order decides, which only a search of
+// the scene knows.
+Camera* Camera::main(const Engine& engine) {
+    const CameraList* list = engine.state.Find<CameraList>();
+    if (list == nullptr) {
+        return nullptr;
+    }
+    Camera* found = nullptr;
+    for (Camera* camera : list->cameras) {
+        if (IsMainCandidate(*camera, engine)) {
+            if (found != nullptr) {
+                return SearchScene(engine);
+            }
+            found = camera;
+        }
+    }
+    return found;
 }
 
 Ray Camera::ScreenPointToRay(const glm::vec2& pixel) const {

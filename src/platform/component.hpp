@@ -39,6 +39,7 @@ public:
     ~Component() override = default;
 
     GameObject& gameObject() const { return *owner; }
+    bool attached() const { return owner != nullptr; }
     Transform& transform() const;
     Engine& engine() const;
 

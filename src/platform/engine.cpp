@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/assert.hpp"
+#include "platform/camera.hpp"
 
 namespace sw {
 
@@ -87,6 +88,7 @@ GameObject& Engine::CreateTemplate(std::string_view name, Transform* parent) {
 
 void Engine::OnComponentAttached(Component& component) {
     Physics::OnComponentAttached(component);
+    Camera::OnComponentAttached(component);
     GameObject& object = component.gameObject();
     if (batchDepth > 0) {
         if (batchObjects.empty() || batchObjects.back().Get() != &object) {

@@ -485,15 +485,16 @@ void Physics::Send(Collider& self, Collider& other, bool enter) {
 
 // Sort and sweep along z, the track's long axis: only colliders whose extents meet along it
 // are tested, and two colliders without a body (which never report to each other) are never
-// paired at all. Pairs come out in the order of the collider list, as a test of every pair
-// would give them, so that enter and exit reports keep their order.
+// paired at all. The colliders of a body sweep as one box, so that the many parts of the
+// runner cost one sweep and no tests among themselves. Pairs come out in the order of the
+// collider list, as a test of every pair would give them, so that enter and exit reports keep
+// their order.
 void Physics::FindTouchingPairs() {
     // The scene holds still while the pass reads it: one epoch of cached world poses.
     static uint32_t epoch = 0;
     epoch = epoch + 1 == 0 ? 1 : epoch + 1;
     entries.clear();
-    moving.clear();
-    still.clear();
+    members.clear();
     for (size_t i = 0; i < colliders.size(); ++i) {
         Collider* collider = colliders[i];
         if (!collider->IsAlive()) {
@@ -501,9 +502,29 @@ void Physics::FindTouchingPairs() {
         }
         const Bounds b = collider->BoundsIn(collider->transform().WorldIn(epoch));
         Rigidbody* body = collider->attachedRigidbody();
-        (body != nullptr ? moving : still).push_back(static_cast<uint32_t>(entries.size()));
-        entries.push_back({collider, body, b, b.center.z - b.extents.z, static_cast<uint32_t>(i),
-                           collider->isTrigger});
+        if (body != nullptr) {
+            members.push_back(static_cast<uint32_t>(entries.size()));
+        }
+        entries.push_back({collider, body, b, static_cast<uint32_t>(i), collider->isTrigger});
+    }
+    groups.clear();
+    moving.clear();
+    still.clear();
+    const uint32_t withBody = static_cast<uint32_t>(members.size());
+    for (uint32_t begin = 0, end = 0; begin < withBody; begin = end) {
+        const Rigidbody* body = entries[members[begin]].body;
+        for (end = begin + 1; end < withBody && entries[members[end]].body == body; ++end) {
+        }
+        moving.push_back(static_cast<uint32_t>(groups.size()));
+        AddGroup(begin, end);
+    }
+    for (uint32_t e = 0; e < entries.size(); ++e) {
+        if (entries[e].body == nullptr) {
+            still.push_back(static_cast<uint32_t>(groups.size()));
+            members.push_back(e);
+            AddGroup(static_cast<uint32_t>(members.size()) - 1,
+                     static_cast<uint32_t>(members.size()));
+        }
     }
     SortByMinZ(moving);
     SortByMinZ(still);
@@ -514,9 +535,9 @@ void Physics::FindTouchingPairs() {
     for (size_t m = 0, s = 0; m < moving.size() || s < still.size();) {
         const bool takeMoving =
             s == still.size() ||
-            (m < moving.size() && entries[moving[m]].minZ <= entries[still[s]].minZ);
+            (m < moving.size() && groups[moving[m]].min.z <= groups[still[s]].min.z);
         const uint32_t index = takeMoving ? moving[m++] : still[s++];
-        const Entry& next = entries[index];
+        const Group& next = groups[index];
         Sweep(activeMoving, next, true);
         Sweep(activeStill, next, takeMoving);
         (takeMoving ? activeMoving : activeStill).push_back(index);
@@ -528,10 +549,21 @@ void Physics::FindTouchingPairs() {
     }
 }
 
+void Physics::AddGroup(uint32_t begin, uint32_t end) {
+    Group group{begin, end, glm::vec3(std::numeric_limits<float>::max()),
+                glm::vec3(std::numeric_limits<float>::lowest())};
+    for (uint32_t k = begin; k < end; ++k) {
+        const Bounds& b = entries[members[k]].bounds;
+        group.min = glm::min(group.min, b.min());
+        group.max = glm::max(group.max, b.max());
+    }
+    groups.push_back(group);
+}
+
 // Colliders join the list about in the order they are laid out along the track, so an
 // insertion sort has little to do; should it have much, a full sort takes over.
 void Physics::SortByMinZ(std::vector<uint32_t>& order) const {
-    const auto less = [&](uint32_t a, uint32_t b) { return entries[a].minZ < entries[b].minZ; };
+    const auto less = [&](uint32_t a, uint32_t b) { return groups[a].min.z < groups[b].min.z; };
     size_t moves = 0;
     const size_t moveLimit = 8 * order.size() + 64;
     for (size_t i = 1; i < order.size(); ++i) {
@@ -553,20 +585,32 @@ void Physics::SortByMinZ(std::vector<uint32_t>& order) const {
 // passed over, only when they are clearly apart, and Overlaps decides the rest exactly.
 constexpr float kSweepMargin = 0.01f;
 
-void Physics::Sweep(std::vector<uint32_t>& active, const Entry& next, bool test) {
+void Physics::Sweep(std::vector<uint32_t>& active, const Group& next, bool test) {
     for (size_t k = 0; k < active.size();) {
-        const Entry& other = entries[active[k]];
-        if (other.bounds.center.z + other.bounds.extents.z + kSweepMargin < next.minZ) {
+        const Group& other = groups[active[k]];
+        if (other.max.z + kSweepMargin < next.min.z) {
             active[k] = active.back();
             active.pop_back();
             continue;
         }
-        // Colliders of one body never report to each other: the many parts of a moving body
-        // cost no test among themselves.
-        if (test && other.body != next.body) {
-            TestCandidate(other, next);
+        if (test) {
+            TestGroups(other, next);
         }
         ++k;
+    }
+}
+
+void Physics::TestGroups(const Group& first, const Group& second) {
+    for (int axis = 0; axis < 3; ++axis) {
+        if (first.min[axis] > second.max[axis] + 2.f * kSweepMargin ||
+            second.min[axis] > first.max[axis] + 2.f * kSweepMargin) {
+            return;
+        }
+    }
+    for (uint32_t i = first.begin; i < first.end; ++i) {
+        for (uint32_t j = second.begin; j < second.end; ++j) {
+            TestCandidate(entries[members[i]], entries[members[j]]);
+        }
     }
 }
 

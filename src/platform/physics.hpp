@@ -176,15 +176,24 @@ private:
     struct Entry {
         Collider* collider;
         Rigidbody* body;
-        Bounds bounds;  // from the cached world pose
-        float minZ;
+        Bounds bounds;   // from the cached world pose
         uint32_t index;  // in colliders
         bool isTrigger;
     };
+    // What the sweep moves along: a run of colliders of one body, next to each other in the
+    // list, or a single collider without a body; its box holds all of theirs.
+    struct Group {
+        uint32_t begin;  // in members
+        uint32_t end;
+        glm::vec3 min;
+        glm::vec3 max;
+    };
 
     void FindTouchingPairs();
+    void AddGroup(uint32_t begin, uint32_t end);
     void SortByMinZ(std::vector<uint32_t>& order) const;
-    void Sweep(std::vector<uint32_t>& active, const Entry& next, bool test);
+    void Sweep(std::vector<uint32_t>& active, const Group& next, bool test);
+    void TestGroups(const Group& first, const Group& second);
     void TestCandidate(const Entry& a, const Entry& b);
     void MoveBodies(float dt);
     void ResolveAgainstSolids(Rigidbody& body);
@@ -198,8 +207,10 @@ private:
     std::vector<Pair> touchingBefore;
     // Scratch of the trigger pass, kept to reuse its memory.
     std::vector<Entry> entries;
-    std::vector<uint32_t> moving;  // entries with a body, then those without, each by min z
-    std::vector<uint32_t> still;
+    std::vector<uint32_t> members;  // entries, those with a body first, in runs of one body
+    std::vector<Group> groups;
+    std::vector<uint32_t> moving;  // groups of a body, by min z
+    std::vector<uint32_t> still;   // groups without a body, by min z
     std::vector<uint32_t> activeMoving;
     std::vector<uint32_t> activeStill;
     std::vector<uint64_t> foundPairs;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -82,18 +83,30 @@ const Transform::World& Transform::WorldIn(uint32_t epoch) const {
     if (worldEpoch == epoch) {
         return world;
     }
+    const World* up = parentTransform == nullptr ? nullptr : &parentTransform->WorldIn(epoch);
+    const uint64_t upStamp = parentTransform == nullptr ? 0 : parentTransform->worldStamp;
+    const Local now{localPosition, localRotation, localScale};
+    worldEpoch = epoch;
+    // Compared bit for bit: a pose worked out again from equal bits is the same pose.
+    if (worldStamp != 0 && worldParent == parentTransform && worldParentStamp == upStamp &&
+        std::memcmp(&now, &worldFrom, sizeof now) == 0) {
+        return world;
+    }
     glm::mat3 local = glm::mat3_cast(localRotation);
     for (int axis = 0; axis < 3; ++axis) {
         local[axis] *= localScale[axis];
     }
-    if (parentTransform == nullptr) {
+    if (up == nullptr) {
         world = {local, localPosition, localRotation, localScale};
     } else {
-        const World& up = parentTransform->WorldIn(epoch);
-        world = {up.linear * local, up.Point(localPosition), up.rotation * localRotation,
-                 up.scale * localScale};
+        world = {up->linear * local, up->Point(localPosition), up->rotation * localRotation,
+                 up->scale * localScale};
     }
-    worldEpoch = epoch;
+    static uint64_t lastStamp = 0;
+    worldStamp = ++lastStamp;
+    worldFrom = now;
+    worldParent = parentTransform;
+    worldParentStamp = upStamp;
     return world;
 }
 

@@ -82,6 +82,19 @@ private:
     std::vector<Transform*, PoolAllocator<Transform*>> children;
     mutable World world;
     mutable uint32_t worldEpoch = 0;
+    // What world was worked out from: the local values and the parent's pose (its stamp, which
+    // changes whenever that pose is worked out anew). Most of a scene holds still, so most
+    // poses are found unchanged at the next pass and kept, bit for bit.
+    struct Local {
+        glm::vec3 position;
+        glm::quat rotation;
+        glm::vec3 scale;
+    };
+    static_assert(sizeof(Local) == 10 * sizeof(float), "compared with memcmp: no padding");
+    mutable Local worldFrom{};
+    mutable const Transform* worldParent = nullptr;
+    mutable uint64_t worldParentStamp = 0;
+    mutable uint64_t worldStamp = 0;  // 0 until world is first worked out
 };
 
 }  // namespace sw

@@ -110,13 +110,19 @@ Renderer::PoseSlot& Renderer::TrackPose(const Animator& bodyAnimator, const Engi
     return *slot;
 }
 
-void Renderer::AddPart(const BodyPart& part, const glm::mat4& model, float distance) {
+void Renderer::AddPart(const BodyPart& part, const glm::mat4& model, float distance,
+                       const View& view) {
     const int mesh = MeshId(part.mesh);
     const glm::mat4 local = glm::scale(
         glm::translate(glm::mat4(1.f), part.center) * glm::mat4_cast(part.rotation), part.scale);
-    const MeshPart& range = library.mesh(mesh).parts.front();
-    opaque.push_back(
-        {meshOffsets[mesh] + range.first, range.count, model * local, part.color, distance, false});
+    const MeshData& data = library.mesh(mesh);
+    const MeshPart& range = data.parts.front();
+    const glm::mat4 place = model * local;
+    if (!view.Sees(glm::vec3(place[3]), BoundingRadius(data, place))) {
+        return;
+    }
+    opaque.push_back({meshes.first(mesh) + range.first, range.count, place, part.color, distance,
+                      false, data.closed});
 }
 
 void Renderer::AddSkinned(const SkinnedMeshRenderer& skinned, const Engine& engine,
@@ -126,13 +132,14 @@ void Renderer::AddSkinned(const SkinnedMeshRenderer& skinned, const Engine& engi
     if (IsBoot(skinned.mesh)) {
         // A boot that has come off the body stands on its own.
         if (animator == nullptr || !skinned.transform().IsChildOf(animator->transform())) {
-            AddPart(BootAt(glm::vec3(0.f)), PlaceOf(skinned.transform()), distance);
+            AddPart(BootAt(glm::vec3(0.f)), PlaceOf(skinned.transform()), distance, view);
             return;
         }
         const PoseSlot& slot = TrackPose(*animator, engine);
-        const BodyPose pose = PoseBody(slot.tracker.kind(), slot.tracker.phase(), slot.tracker.mood());
+        const BodyPose pose =
+            PoseBody(slot.tracker.kind(), slot.tracker.phase(), slot.tracker.mood());
         const BodyPart& leg = pose[IsRightBoot(skinned.mesh) ? kRightLeg : kLeftLeg];
-        AddPart(BootAt(LimbEnd(leg)), PlaceOf(animator->transform()), distance);
+        AddPart(BootAt(LimbEnd(leg)), PlaceOf(animator->transform()), distance, view);
         return;
     }
     BodyPart parts[kBodyPartCount + 4];
@@ -142,16 +149,17 @@ void Renderer::AddSkinned(const SkinnedMeshRenderer& skinned, const Engine& engi
             glm::translate(PlaceOf(skinned.transform()), glm::vec3(0.f, kLyingLift, 0.f)),
             -glm::half_pi<float>(), glm::vec3(1.f, 0.f, 0.f));
         for (int i = 0; i < count; ++i) {
-            AddPart(parts[i], lying, distance);
+            AddPart(parts[i], lying, distance, view);
         }
         return;
     }
     const PoseSlot& slot = TrackPose(*animator, engine);
     const int count =
-        DressBody(skinned.mesh, PoseBody(slot.tracker.kind(), slot.tracker.phase(), slot.tracker.mood()), parts);
+        DressBody(skinned.mesh,
+                  PoseBody(slot.tracker.kind(), slot.tracker.phase(), slot.tracker.mood()), parts);
     const glm::mat4 model = PlaceOf(animator->transform());
     for (int i = 0; i < count; ++i) {
-        AddPart(parts[i], model, distance);
+        AddPart(parts[i], model, distance, view);
     }
 }
 

@@ -42,7 +42,8 @@ glm::vec3 LimbEnd(const BodyPart& limb) {
 }
 
 BodyPart BootAt(const glm::vec3& foot) {
-    return {"cube", foot + glm::vec3(0.f, 0.05f, 0.04f), kNoTurn, {0.13f, 0.1f, 0.22f}, kBoot};
+    return {
+        "rounded_box", foot + glm::vec3(0.f, 0.05f, 0.04f), kNoTurn, {0.13f, 0.1f, 0.22f}, kBoot};
 }
 
 bool IsBoot(const char* mesh) {
@@ -70,7 +71,7 @@ int DressBody(const char* mesh, const BodyPose& pose, BodyPart* out) {
         out[part].color = kTop;
     }
     const glm::vec3 hips = pose[kTorso].center - glm::vec3(0.f, 0.2f, 0.f);
-    out[count++] = {"cube", hips, kNoTurn, {0.44f, 0.16f, 0.32f}, kSkirt};
+    out[count++] = {"rounded_box", hips, kNoTurn, {0.44f, 0.16f, 0.32f}, kSkirt};
     out[count++] = {"sphere", head + glm::vec3(0.f, 0.03f, -0.03f), kNoTurn, glm::vec3(0.32f),
                     kHair};
     out[count++] = {"sphere", head + glm::vec3(0.f, 0.06f, -0.2f), kNoTurn, glm::vec3(0.13f),

@@ -136,8 +136,8 @@ void Renderer::DrawScenery(const View& view) {
     if (sceneryMarks.size() < 2) {
         return;
     }
-    // The marks start stretches in order along the track; a hill reaches back over the stretch
-    // before its own, so one stretch more is drawn behind.
+    // The marks start stretches in order along the track; a wide hill reaches back over the
+    // stretches before its own, so two more are drawn behind.
     const auto after = [](const SceneryMark& mark, float z) { return mark.z < z; };
     auto first = std::lower_bound(sceneryMarks.begin(), sceneryMarks.end(),
                                   view.position.z - kDrawBehind, after);

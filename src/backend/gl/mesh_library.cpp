@@ -258,9 +258,9 @@ MeshData GateArch() {
         .RoundedBox({0.44f, 0.5f, 0.f}, {0.12f, 1.f, 1.f}, 0.3f)
         .RoundedBox({0.f, 0.94f, 0.f}, {1.f, 0.12f, 1.f}, 0.3f)
         .Part()
-        .RoundedBox({-0.44f, 0.45f, 0.f}, {0.16f, 0.6f, 1.15f}, 0.3f)
-        .RoundedBox({0.44f, 0.45f, 0.f}, {0.16f, 0.6f, 1.15f}, 0.3f)
-        .RoundedBox({0.f, 0.81f, 0.f}, {0.76f, 0.14f, 0.6f}, 0.3f)
+        .Box({-0.44f, 0.45f, 0.f}, {0.16f, 0.6f, 1.15f})
+        .Box({0.44f, 0.45f, 0.f}, {0.16f, 0.6f, 1.15f})
+        .Box({0.f, 0.81f, 0.f}, {0.76f, 0.14f, 0.6f})
         .Finish();
 }
 

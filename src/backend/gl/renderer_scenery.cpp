@@ -17,7 +17,7 @@ namespace {
 
 constexpr float kStretch = 12.f;           // the length of track one mark covers
 constexpr float kDrawBehind = 12.f;        // scenery still drawn behind the camera
-constexpr float kDrawAhead = 115.f;        // and ahead of it, where the fog hides most of it
+constexpr float kDrawAhead = 105.f;        // and ahead of it, where the fog hides most of it
 constexpr float kClearOfTrack = 1.6f;      // no scenery this close to the track's edge
 constexpr float kGroundBelowTrack = 0.3f;  // the ground's top under the track's top
 
@@ -92,7 +92,7 @@ void Renderer::PlaceScenery(const Engine& engine) {
         const int rock = library.Find("rock");
         const int hill = library.Find("hill");
         for (float side : {-1.f, 1.f}) {
-            for (float z = from + dice.Between(0.f, 4.f); z < to; z += dice.Between(3.5f, 9.f)) {
+            for (float z = from + dice.Between(0.f, 4.f); z < to; z += dice.Between(4.5f, 11.f)) {
                 const float x = bounds.center.x + side * (edge + dice.Between(0.f, 9.f));
                 const float turn = dice.Between(0.f, 6.28f);
                 if (dice.Between(0.f, 1.f) < 0.72f) {

@@ -14,49 +14,37 @@
 namespace sw {
 namespace {
 
-// Soft toon shading: the sun's light steps from shade to lit over a narrow soft band, the sky
-// and the ground light the rest from above and below, and a rim light from behind outlines every
-// shape against the track. Lit per pixel, so rounded meshes shade smoothly; the place and colour
-// of each instance come in as vertex attributes. Fog fades far things into the sky's haze.
+// Soft toon shading: the sun's light comes in two soft steps, the sky and the ground light the
+// rest from above and below, and a rim light from behind outlines every shape against the
+// track. Lit per pixel, so rounded meshes shade smoothly. Fog fades far things into the sky's
+// haze.
 const char* const kVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec3 aTint;
-layout(location = 3) in vec4 aModel0;
-layout(location = 4) in vec4 aModel1;
-layout(location = 5) in vec4 aModel2;
-layout(location = 6) in vec4 aModel3;
-layout(location = 7) in vec3 aNormal0;
-layout(location = 8) in vec3 aNormal1;
-layout(location = 9) in vec3 aNormal2;
-layout(location = 10) in vec4 aColor;
-layout(location = 11) in float aStripes;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aStripes;
 uniform mat4 uViewProjection;
 uniform vec3 uCamera;
-out vec3 vAlbedo;
+out vec4 vColor;
 out vec3 vNormal;
 out vec3 vToCamera;
 out float vBand;
-out float vAlpha;
 void main() {
-    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
-    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
-    vAlbedo = min(aColor.rgb * aTint, vec3(1.0));
-    vAlpha = aColor.a;
-    vToCamera = uCamera - world.xyz;
+    vNormal = aNormal;
+    vColor = aColor;
+    vToCamera = uCamera - aPosition;
     // Below zero no stripes: the band is only used on the track.
-    vBand = aStripes > 0.5 ? world.z * 0.25 : -1.0;
-    gl_Position = uViewProjection * world;
+    vBand = aStripes > 0.5 ? aPosition.z * 0.25 : -1.0;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
 const char* const kFragmentShader = R"(#version 300 es
 precision highp float;
-in vec3 vAlbedo;
+in vec4 vColor;
 in vec3 vNormal;
 in vec3 vToCamera;
 in float vBand;
-in float vAlpha;
 uniform vec3 uFogColor;
 out vec4 outColor;
 const vec3 kSun = vec3(-0.3292, 0.7682, -0.7133);
@@ -81,57 +69,21 @@ void main() {
     // No rim on what faces up: the track and the ground would only wash out in the distance.
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.35 * (1.0 - max(n.y, 0.0));
     // The rim takes the surface's own colour, so a dark body stays dark inside its outline.
-    vec3 lit = vAlbedo * (ambient + sun * kSunColor + rim * kRimColor);
+    vec3 lit = vColor.rgb * (ambient + sun * kSunColor + rim * kRimColor);
     if (vBand >= 0.0) {
         lit *= mix(0.92, 1.0, step(0.5, fract(vBand)));
     }
     float fog = clamp((distance - kFogStart) / (kFogEnd - kFogStart), 0.0, 1.0);
-    outColor = vec4(mix(lit, uFogColor, fog), vAlpha);
+    outColor = vec4(mix(lit, uFogColor, fog), vColor.a);
 }
 )";
-
-// Per instance: the model matrix, the normal matrix's columns, the colour and the stripes flag.
-constexpr int kInstanceFloats = 16 + 9 + 4 + 1;
-constexpr GLuint kFirstInstanceAttribute = 3;
-
-using Facing = MeshBatch::Facing;
 
 // Meshes wind counter-clockwise seen from outside, but the camera's left-handed projection
 // mirrors the picture: on screen a front face turns clockwise.
 constexpr GLenum kFront = GL_CW;
-constexpr GLenum kMirroredFront = GL_CCW;
 
-Facing FacingOf(const MeshDraw& draw, float determinant) {
-    if (!draw.closed) {
-        return Facing::Both;
-    }
-    return determinant > 0.f ? Facing::Front : Facing::MirroredFront;
-}
-
-void SetFacing(Facing facing) {
-    if (facing == Facing::Both) {
-        glDisable(GL_CULL_FACE);
-        return;
-    }
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(facing == Facing::Front ? kFront : kMirroredFront);
-}
-
-void PointVertices(GLuint vbo) {
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    const size_t offsets[] = {offsetof(MeshVertex, position), offsetof(MeshVertex, normal),
-                              offsetof(MeshVertex, tint)};
-    for (GLuint i = 0; i < 3; ++i) {
-        glEnableVertexAttribArray(i);
-        glVertexAttribPointer(i, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<const void*>(offsets[i]));
-    }
-}
-
-// The same triangles with each distinct vertex stored once: the driver then shades a vertex once
-// for all the triangles around it.
-void Index(const std::vector<MeshVertex>& triangles, std::vector<MeshVertex>& unique,
+// The same triangles with each distinct vertex stored once.
+void Index(const MeshVertex* triangles, size_t count, std::vector<MeshVertex>& unique,
            std::vector<GLuint>& indices) {
     struct Hash {
         size_t operator()(const MeshVertex& v) const {
@@ -153,29 +105,51 @@ void Index(const std::vector<MeshVertex>& triangles, std::vector<MeshVertex>& un
     std::unordered_map<MeshVertex, GLuint, Hash, Same> seen;
     unique.clear();
     indices.clear();
-    for (const MeshVertex& v : triangles) {
-        const auto [at, added] = seen.try_emplace(v, static_cast<GLuint>(unique.size()));
+    for (size_t i = 0; i < count; ++i) {
+        const auto [at, added] = seen.try_emplace(triangles[i], static_cast<GLuint>(unique.size()));
         if (added) {
-            unique.push_back(v);
+            unique.push_back(triangles[i]);
         }
         indices.push_back(at->second);
     }
 }
 
-void Upload(GLuint vbo, GLuint ibo, const std::vector<MeshVertex>& triangles) {
-    std::vector<MeshVertex> unique;
-    std::vector<GLuint> indices;
-    Index(triangles, unique, indices);
+void MakeBuffers(GLuint& vao, GLuint& vbo, GLuint& ibo) {
+    using V = MeshBatch::WorldVertex;
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(unique.size() * sizeof(MeshVertex)),
-                 unique.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
-                 indices.data(), GL_STATIC_DRAW);
+    const struct {
+        int size;
+        size_t offset;
+    } attributes[] = {{3, offsetof(V, position)},
+                      {3, offsetof(V, normal)},
+                      {4, offsetof(V, color)},
+                      {1, offsetof(V, stripes)}};
+    for (GLuint i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, attributes[i].size, GL_FLOAT, GL_FALSE, sizeof(V),
+                              reinterpret_cast<const void*>(attributes[i].offset));
+    }
+    glBindVertexArray(0);
 }
 
-const void* IndexOffset(int first) {
-    return reinterpret_cast<const void*>(static_cast<size_t>(first) * sizeof(GLuint));
+// Grown in doublings and refilled in place, so a steady frame reallocates nothing.
+void Fill(GLenum target, size_t bytes, const void* data, size_t& capacity) {
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+void CullBackFaces() {
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(kFront);
 }
 
 }  // namespace
@@ -184,13 +158,15 @@ MeshBatch::~MeshBatch() {
     if (program == 0) {
         return;
     }
-    for (const Instances& instances : ring) {
-        glDeleteBuffers(1, &instances.vbo);
+    const auto remove = [](const Buffers& buffers) {
+        const GLuint names[] = {buffers.vbo, buffers.ibo};
+        glDeleteBuffers(2, names);
+        glDeleteVertexArrays(1, &buffers.vao);
+    };
+    for (const Buffers& buffers : ring) {
+        remove(buffers);
     }
-    const GLuint buffers[] = {meshVbo, meshIbo, sceneryVbo, sceneryIbo};
-    glDeleteBuffers(4, buffers);
-    glDeleteVertexArrays(1, &vao);
-    glDeleteVertexArrays(1, &sceneryVao);
+    remove(scenery);
     glDeleteProgram(program);
 }
 
@@ -203,33 +179,64 @@ bool MeshBatch::Init(const MeshLibrary& library, std::string& error) {
     camera = glGetUniformLocation(program, "uCamera");
     fogColor = glGetUniformLocation(program, "uFogColor");
 
-    // Every mesh in one buffer, so switching meshes is only a different range.
-    std::vector<MeshVertex> vertices;
+    int at = 0;
     for (const MeshData& mesh : library.meshes()) {
-        offsets.push_back(static_cast<int>(vertices.size()));
-        vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
+        offsets.push_back(at);
+        for (const MeshPart& range : mesh.parts) {
+            IndexedPart& part = parts.emplace_back();
+            part.first = at + range.first;
+            part.closed = mesh.closed;
+            Index(mesh.vertices.data() + range.first, static_cast<size_t>(range.count),
+                  part.vertices, part.indices);
+        }
+        at += static_cast<int>(mesh.vertices.size());
     }
-    glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &meshVbo);
-    glGenBuffers(1, &meshIbo);
-    glBindVertexArray(vao);
-    Upload(meshVbo, meshIbo, vertices);
-    PointVertices(meshVbo);
-    for (GLuint i = 0; i < 9; ++i) {
-        glEnableVertexAttribArray(kFirstInstanceAttribute + i);
-        glVertexAttribDivisor(kFirstInstanceAttribute + i, 1);
+    for (Buffers& buffers : ring) {
+        MakeBuffers(buffers.vao, buffers.vbo, buffers.ibo);
     }
-    for (Instances& instances : ring) {
-        glGenBuffers(1, &instances.vbo);
-    }
-    glGenVertexArrays(1, &sceneryVao);
-    glGenBuffers(1, &sceneryVbo);
-    glGenBuffers(1, &sceneryIbo);
-    glBindVertexArray(sceneryVao);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sceneryIbo);
-    PointVertices(sceneryVbo);
-    glBindVertexArray(0);
+    MakeBuffers(scenery.vao, scenery.vbo, scenery.ibo);
     return true;
+}
+
+const MeshBatch::IndexedPart* MeshBatch::PartAt(int first) const {
+    const auto part = std::lower_bound(parts.begin(), parts.end(), first,
+                                       [](const IndexedPart& p, int f) { return p.first < f; });
+    return part != parts.end() && part->first == first ? &*part : nullptr;
+}
+
+void MeshBatch::Append(const MeshDraw& draw) {
+    const IndexedPart* part = PartAt(draw.first);
+    if (part == nullptr) {
+        return;
+    }
+    const glm::mat3 linear{draw.model};
+    const float determinant = glm::determinant(linear);
+    // A part scaled flat to nothing (a sign shrinking away) has no normals to light.
+    if (std::abs(determinant) < 1e-12f) {
+        return;
+    }
+    const glm::mat3 normal = glm::inverseTranspose(linear);
+    const GLuint base = static_cast<GLuint>(frameVertices.size());
+    for (const MeshVertex& v : part->vertices) {
+        frameVertices.push_back(
+            {glm::vec3(draw.model * glm::vec4(v.position, 1.f)),
+             normal * v.normal,
+             {glm::min(glm::vec3(draw.color) * v.tint, glm::vec3(1.f)), draw.color.w},
+             draw.stripes ? 1.f : 0.f});
+    }
+    // A mirroring place turns the winding over; an open part is drawn from both sides.
+    const bool mirrored = determinant < 0.f;
+    for (size_t i = 0; i + 2 < part->indices.size(); i += 3) {
+        const GLuint a = base + part->indices[i];
+        const GLuint b = base + part->indices[i + 1];
+        const GLuint c = base + part->indices[i + 2];
+        if (!part->closed || !mirrored) {
+            frameIndices.insert(frameIndices.end(), {a, b, c});
+        }
+        if (!part->closed || mirrored) {
+            frameIndices.insert(frameIndices.end(), {a, c, b});
+        }
+    }
 }
 
 void MeshBatch::Use(const MeshView& view) {
@@ -239,86 +246,54 @@ void MeshBatch::Use(const MeshView& view) {
     glUniform3fv(fogColor, 1, glm::value_ptr(view.fog));
 }
 
-void MeshBatch::PointInstances(GLuint vbo, size_t firstInstance) {
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    const GLsizei stride = kInstanceFloats * sizeof(float);
-    const int sizes[] = {4, 4, 4, 4, 3, 3, 3, 4, 1};
-    size_t offset = firstInstance * kInstanceFloats;
-    for (GLuint i = 0; i < 9; ++i) {
-        glVertexAttribPointer(kFirstInstanceAttribute + i, sizes[i], GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offset * sizeof(float)));
-        offset += static_cast<size_t>(sizes[i]);
-    }
+void MeshBatch::Submit(Buffers& buffers, const std::vector<WorldVertex>& vertices,
+                       const std::vector<GLuint>& indices) {
+    glBindVertexArray(buffers.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers.vbo);
+    Fill(GL_ARRAY_BUFFER, vertices.size() * sizeof(WorldVertex), vertices.data(),
+         buffers.vertexBytes);
+    Fill(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLuint), indices.data(),
+         buffers.indexBytes);
 }
 
 void MeshBatch::Draw(std::vector<MeshDraw>& draws, bool keepOrder, const MeshView& view) {
-    if (draws.empty()) {
-        return;
-    }
     if (!keepOrder) {
-        std::sort(draws.begin(), draws.end(), [](const MeshDraw& a, const MeshDraw& b) {
-            if (a.first != b.first) {
-                return a.first < b.first;
-            }
-            return a.distance < b.distance;
-        });
+        std::sort(draws.begin(), draws.end(),
+                  [](const MeshDraw& a, const MeshDraw& b) { return a.distance < b.distance; });
     }
-    // The instance data of every drawable part, and the runs of neighbours that share a call.
-    instanceData.clear();
-    runs.clear();
-    size_t instance = 0;
+    frameVertices.clear();
+    frameIndices.clear();
     for (const MeshDraw& draw : draws) {
-        const glm::mat3 linear{draw.model};
-        const float determinant = glm::determinant(linear);
-        // A part scaled flat to nothing (a sign shrinking away) has no normals to light.
-        if (std::abs(determinant) < 1e-12f) {
-            continue;
-        }
-        const glm::mat3 normal = glm::inverseTranspose(linear);
-        const float* m = glm::value_ptr(draw.model);
-        const float* n = glm::value_ptr(normal);
-        instanceData.insert(instanceData.end(), m, m + 16);
-        instanceData.insert(instanceData.end(), n, n + 9);
-        instanceData.insert(instanceData.end(), {draw.color.x, draw.color.y, draw.color.z,
-                                                 draw.color.w, draw.stripes ? 1.f : 0.f});
-        const Facing facing = FacingOf(draw, determinant);
-        if (runs.empty() || runs.back().first != draw.first || runs.back().count != draw.count ||
-            runs.back().facing != facing) {
-            runs.push_back({draw.first, draw.count, facing, instance, instance});
-        }
-        runs.back().to = ++instance;
+        Append(draw);
     }
-    if (runs.empty()) {
+    if (frameIndices.empty()) {
         return;
     }
-    Instances& instances = ring[next];
+    // Each pass of a frame, and of the frame before, writes its own buffers: a driver must
+    // finish drawing from a buffer before it may overwrite it.
+    Buffers& buffers = ring[next];
     next = (next + 1) % kRing;
-    glBindBuffer(GL_ARRAY_BUFFER, instances.vbo);
-    const size_t bytes = instanceData.size() * sizeof(float);
-    // Grown in doublings and refilled in place, so a steady frame reallocates nothing.
-    if (bytes > instances.bytes) {
-        instances.bytes = std::max(bytes, instances.bytes * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.bytes), nullptr,
-                     GL_DYNAMIC_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData.data());
     Use(view);
-    glBindVertexArray(vao);
-    for (const Run& run : runs) {
-        PointInstances(instances.vbo, run.from);
-        SetFacing(run.facing);
-        glDrawElementsInstanced(GL_TRIANGLES, run.count, GL_UNSIGNED_INT, IndexOffset(run.first),
-                                static_cast<GLsizei>(run.to - run.from));
-    }
+    Submit(buffers, frameVertices, frameIndices);
+    CullBackFaces();
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(frameIndices.size()), GL_UNSIGNED_INT,
+                   nullptr);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
 }
 
 void MeshBatch::SetScenery(const std::vector<MeshVertex>& vertices) {
-    glBindVertexArray(sceneryVao);
-    Upload(sceneryVbo, sceneryIbo, vertices);
+    std::vector<MeshVertex> unique;
+    std::vector<GLuint> indices;
+    Index(vertices.data(), vertices.size(), unique, indices);
+    std::vector<WorldVertex> world;
+    world.reserve(unique.size());
+    for (const MeshVertex& v : unique) {
+        world.push_back({v.position, v.normal, glm::vec4(v.tint, 1.f), 0.f});
+    }
+    Submit(scenery, world, indices);
     glBindVertexArray(0);
-    sceneryCount = static_cast<GLsizei>(vertices.size());
+    sceneryCount = static_cast<GLsizei>(indices.size());
 }
 
 void MeshBatch::DrawScenery(const MeshView& view, int first, int count) {
@@ -327,21 +302,10 @@ void MeshBatch::DrawScenery(const MeshView& view, int first, int count) {
         return;
     }
     Use(view);
-    glBindVertexArray(sceneryVao);
-    // Already in world space: identity places, the colour in each vertex's tint.
-    const float identity[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
-    for (GLuint i = 0; i < 4; ++i) {
-        glVertexAttrib4fv(kFirstInstanceAttribute + i, identity[i]);
-    }
-    for (GLuint i = 0; i < 3; ++i) {
-        glVertexAttrib3fv(kFirstInstanceAttribute + 4 + i, identity[i]);
-    }
-    glVertexAttrib4f(kFirstInstanceAttribute + 7, 1.f, 1.f, 1.f, 1.f);
-    glVertexAttrib1f(kFirstInstanceAttribute + 8, 0.f);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(kFront);
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, IndexOffset(first));
+    glBindVertexArray(scenery.vao);
+    CullBackFaces();
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<size_t>(first) * sizeof(GLuint)));
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
 }

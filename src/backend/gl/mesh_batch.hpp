@@ -21,7 +21,6 @@ struct MeshDraw {
     glm::vec4 color;
     float distance;  // from the camera, to sort blended draws back to front
     bool stripes;
-    bool closed;  // a closed surface: its back faces are never seen
 };
 
 // What a pass's meshes are seen from: the camera and the haze far things fade into.
@@ -31,9 +30,10 @@ struct MeshView {
     glm::vec3 fog{1.f};
 };
 
-// Draws meshes with one instanced call per run of draws of the same mesh part, their places and
-// colours in a per-instance buffer: a frame's hundred parts cost a handful of draw calls and
-// no per-part uniform changes. Also draws a level's static scenery, built once into its own
+// Draws a pass's mesh parts with one indexed call: each part's vertices are moved to the world
+// on the CPU into a buffer of the pass. The software renderer this game is measured on pays
+// several microseconds for every draw call and every instance, far more than moving the few
+// dozen vertices of a part costs. Also draws a level's static scenery, built once into its own
 // buffer, with one call.
 class MeshBatch {
 public:
@@ -44,52 +44,61 @@ public:
 
     // Needs a current GLES 3 context.
     bool Init(const MeshLibrary& library, std::string& error);
-    enum class Facing { Both, Front, MirroredFront };
     int first(int mesh) const { return offsets[static_cast<size_t>(mesh)]; }
 
-    // Opaque draws may be drawn in any order: they are grouped by mesh part, nearest first
-    // within a group. Blended draws keep the given order (back to front) and only neighbours
-    // of the same part share a call.
+    // Opaque draws are drawn nearest first, so the depth test spares the shading of what they
+    // hide; blended draws keep the given order (back to front).
     void Draw(std::vector<MeshDraw>& draws, bool keepOrder, const MeshView& view);
 
     // Replaces the static scenery with these world-space triangles (colour in tint). Once a
     // level, not a frame: it allocates.
     void SetScenery(const std::vector<MeshVertex>& vertices);
-    // Draws the scenery's vertices [first, first + count).
+    // Draws the scenery's index range [first, first + count).
     void DrawScenery(const MeshView& view, int first, int count);
+
+    // What the shader reads of a vertex, in the world.
+    struct WorldVertex {
+        glm::vec3 position;
+        glm::vec3 normal;
+        glm::vec4 color;
+        float stripes;
+    };
 
 private:
     static constexpr size_t kRing = 6;
-    struct Instances {
+    // A mesh part with each distinct vertex stored once.
+    struct IndexedPart {
+        int first = 0;  // where the part starts in the meshes' triangle list
+        std::vector<MeshVertex> vertices;
+        std::vector<GLuint> indices;
+        bool closed = true;
+    };
+    struct Buffers {
+        GLuint vao = 0;
         GLuint vbo = 0;
-        size_t bytes = 0;
+        GLuint ibo = 0;
+        size_t vertexBytes = 0;
+        size_t indexBytes = 0;
     };
 
-    struct Run {
-        int first, count;
-        Facing facing;
-        size_t from, to;  // instances
-    };
-
+    const IndexedPart* PartAt(int first) const;
+    void Append(const MeshDraw& draw);
     void Use(const MeshView& view);
-    void PointInstances(GLuint vbo, size_t firstInstance);
+    void Submit(Buffers& buffers, const std::vector<WorldVertex>& vertices,
+                const std::vector<GLuint>& indices);
 
     GLuint program = 0;
     GLint viewProjection = -1;
     GLint camera = -1;
     GLint fogColor = -1;
-    GLuint vao = 0;
-    GLuint meshVbo = 0;
-    GLuint meshIbo = 0;
-    GLuint sceneryVao = 0;
-    GLuint sceneryVbo = 0;
-    GLuint sceneryIbo = 0;
-    GLsizei sceneryCount = 0;
     std::vector<int> offsets;
-    std::vector<float> instanceData;
-    std::vector<Run> runs;
-    std::array<Instances, kRing> ring{};
+    std::vector<IndexedPart> parts;  // in the order of their first
+    std::vector<WorldVertex> frameVertices;
+    std::vector<GLuint> frameIndices;
+    std::array<Buffers, kRing> ring{};
     size_t next = 0;
+    Buffers scenery;
+    GLsizei sceneryCount = 0;
 };
 
 }  // namespace sw

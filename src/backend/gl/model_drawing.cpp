@@ -122,8 +122,8 @@ void Renderer::AddPart(const BodyPart& part, const glm::mat4& model, float dista
     if (!view.Sees(glm::vec3(place[3]), BoundingRadius(data, place))) {
         return;
     }
-    opaque.push_back({meshes.first(mesh) + range.first, range.count, place, part.color, distance,
-                      false, data.closed});
+    opaque.push_back(
+        {meshes.first(mesh) + range.first, range.count, place, part.color, distance, false});
 }
 
 void Renderer::AddSkinned(const SkinnedMeshRenderer& skinned, const Engine& engine,

@@ -408,8 +408,7 @@ void Renderer::AddMesh(int mesh, const MeshRenderer& renderer, const glm::mat4& 
                             model,
                             color,
                             distance,
-                            false,
-                            data.closed};
+                            false};
         if (renderer.drawOnTop) {
             onTopMeshes.push_back(draw);
         } else {
@@ -429,8 +428,7 @@ void Renderer::AddTrack(const GameObject& track) {
     const int count = library.mesh(cubeMesh).parts.front().count;
     // The track and the ground are drawn after what stands on them (see the sort in Draw).
     const auto add = [&](const glm::mat4& model, const glm::vec3& color, bool stripes) {
-        opaque.push_back(
-            {first, count, model, glm::vec4(color, 1.f), kGroundDistance, stripes, true});
+        opaque.push_back({first, count, model, glm::vec4(color, 1.f), kGroundDistance, stripes});
     };
     add(BoxMatrix(bounds.center, size), kTrackColor, true);
     for (float side : {-1.f, 1.f}) {

@@ -282,18 +282,18 @@ void MeshBatch::Draw(std::vector<MeshDraw>& draws, bool keepOrder, const MeshVie
     glBindVertexArray(0);
 }
 
-void MeshBatch::SetScenery(const std::vector<MeshVertex>& vertices) {
-    std::vector<MeshVertex> unique;
-    std::vector<GLuint> indices;
-    Index(vertices.data(), vertices.size(), unique, indices);
-    std::vector<WorldVertex> world;
-    world.reserve(unique.size());
-    for (const MeshVertex& v : unique) {
-        world.push_back({v.position, v.normal, glm::vec4(v.tint, 1.f), 0.f});
+void MeshBatch::SetScenery(const std::vector<MeshDraw>& draws, std::vector<int>& starts) {
+    frameVertices.clear();
+    frameIndices.clear();
+    starts.clear();
+    for (const MeshDraw& draw : draws) {
+        starts.push_back(static_cast<int>(frameIndices.size()));
+        Append(draw);
     }
-    Submit(scenery, world, indices);
+    starts.push_back(static_cast<int>(frameIndices.size()));
+    Submit(scenery, frameVertices, frameIndices);
     glBindVertexArray(0);
-    sceneryCount = static_cast<GLsizei>(indices.size());
+    sceneryCount = static_cast<GLsizei>(frameIndices.size());
 }
 
 void MeshBatch::DrawScenery(const MeshView& view, int first, int count) {

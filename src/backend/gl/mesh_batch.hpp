@@ -50,9 +50,9 @@ public:
     // hide; blended draws keep the given order (back to front).
     void Draw(std::vector<MeshDraw>& draws, bool keepOrder, const MeshView& view);
 
-    // Replaces the static scenery with these world-space triangles (colour in tint). Once a
-    // level, not a frame: it allocates.
-    void SetScenery(const std::vector<MeshVertex>& vertices);
+    // Replaces the static scenery with these parts; starts gets the index each part's
+    // triangles start at, and one past the last. Once a level, not a frame: it allocates.
+    void SetScenery(const std::vector<MeshDraw>& draws, std::vector<int>& starts);
     // Draws the scenery's index range [first, first + count).
     void DrawScenery(const MeshView& view, int first, int count);
 

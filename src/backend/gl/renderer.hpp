@@ -128,10 +128,11 @@ private:
     Ref<const GameObject> lastObjectSeen;
     Ref<const GameObject> track;
     Ref<const GameObject> sceneryTrack;  // the track the scenery was placed along
-    std::vector<MeshVertex> sceneryVertices;
+    std::vector<MeshDraw> sceneryDraws;  // in world space, distance holding the z
+    std::vector<int> sceneryStarts;
     struct SceneryMark {
-        float z;     // where a stretch of scenery starts along the track
-        int vertex;  // its first vertex
+        float z;    // where a stretch of scenery starts along the track
+        int index;  // its first index
     };
     std::vector<SceneryMark> sceneryMarks;
     std::vector<std::pair<const char*, int>> meshIds;

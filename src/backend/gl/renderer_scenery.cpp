@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "backend/gl/renderer.hpp"
@@ -50,19 +49,6 @@ struct Piece {
     const glm::vec3* colors;  // one a part
 };
 
-void Append(const MeshData& mesh, const Piece& piece, std::vector<MeshVertex>& out) {
-    const glm::mat3 normals = glm::inverseTranspose(glm::mat3(piece.place));
-    for (size_t part = 0; part < mesh.parts.size(); ++part) {
-        const MeshPart& range = mesh.parts[part];
-        const glm::vec3 color = piece.colors[part];
-        for (int i = range.first; i < range.first + range.count; ++i) {
-            const MeshVertex& v = mesh.vertices[static_cast<size_t>(i)];
-            out.push_back({glm::vec3(piece.place * glm::vec4(v.position, 1.f)),
-                           glm::normalize(normals * v.normal), glm::min(v.tint * color, 1.f)});
-        }
-    }
-}
-
 glm::mat4 Place(const glm::vec3& at, float turn, const glm::vec3& scale) {
     return glm::scale(glm::rotate(glm::translate(glm::mat4(1.f), at), turn, {0.f, 1.f, 0.f}),
                       scale);
@@ -75,7 +61,7 @@ void Renderer::PlaceScenery(const Engine& engine) {
         return;
     }
     sceneryTrack = track;
-    sceneryVertices.clear();
+    sceneryDraws.clear();
     sceneryMarks.clear();
     const BoxCollider* box = track ? track->GetComponent<BoxCollider>() : nullptr;
     if (box != nullptr) {
@@ -122,14 +108,23 @@ void Renderer::PlaceScenery(const Engine& engine) {
         std::sort(pieces.begin(), pieces.end(),
                   [](const Piece& a, const Piece& b) { return a.z < b.z; });
         for (const Piece& piece : pieces) {
-            if (sceneryMarks.empty() || piece.z >= sceneryMarks.back().z + kStretch) {
-                sceneryMarks.push_back({piece.z, static_cast<int>(sceneryVertices.size())});
+            const MeshData& mesh = library.mesh(piece.mesh);
+            for (size_t part = 0; part < mesh.parts.size(); ++part) {
+                sceneryDraws.push_back({meshes.first(piece.mesh) + mesh.parts[part].first,
+                                        mesh.parts[part].count, piece.place,
+                                        glm::vec4(piece.colors[part], 1.f), piece.z, false});
             }
-            Append(library.mesh(piece.mesh), piece, sceneryVertices);
         }
     }
-    sceneryMarks.push_back({1e9f, static_cast<int>(sceneryVertices.size())});
-    meshes.SetScenery(sceneryVertices);
+    meshes.SetScenery(sceneryDraws, sceneryStarts);
+    // A mark where each stretch's first piece starts; the draws are in the order of their z.
+    for (size_t i = 0; i < sceneryDraws.size(); ++i) {
+        const float z = sceneryDraws[i].distance;
+        if (sceneryMarks.empty() || z >= sceneryMarks.back().z + kStretch) {
+            sceneryMarks.push_back({z, sceneryStarts[i]});
+        }
+    }
+    sceneryMarks.push_back({1e9f, sceneryStarts.back()});
 }
 
 void Renderer::DrawScenery(const View& view) {
@@ -144,8 +139,8 @@ void Renderer::DrawScenery(const View& view) {
     first -= std::min<std::ptrdiff_t>(2, first - sceneryMarks.begin());
     const auto last =
         std::lower_bound(first, sceneryMarks.end(), view.position.z + kDrawAhead, after);
-    meshes.DrawScenery({view.viewProjection, view.position, sky}, first->vertex,
-                       last->vertex - first->vertex);
+    meshes.DrawScenery({view.viewProjection, view.position, sky}, first->index,
+                       last->index - first->index);
 }
 
 }  // namespace sw

@@ -2,15 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
-#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/type_ptr.hpp>
 
-#include "backend/gl/gl_program.hpp"
 #include "backend/gl/streaks.hpp"
 #include "backend/gl/symbol_quads.hpp"
 #include "backend/gl/text_quads.hpp"

@@ -35,7 +35,7 @@ BodyPart Limb(const glm::vec3& joint, const glm::vec3& end, float thickness,
     const glm::vec3 along = end - joint;
     const float length = glm::length(along);
     const glm::quat turn = glm::rotation(glm::vec3(0.f, -1.f, 0.f), along / length);
-    return {"cube", joint + along * 0.5f, turn, {thickness, length, thickness}, color};
+    return {"rounded_box", joint + along * 0.5f, turn, {thickness, length, thickness}, color};
 }
 
 // A leg swung forward by angle radians.
@@ -100,7 +100,7 @@ BodyPose PoseBody(PoseKind kind, float phase, const PoseMood& mood) {
     }
     const glm::vec3 body = up + forward;
     return {{
-        {"cube",
+        {"rounded_box",
          glm::vec3(0.f, 0.62f, 0.f) + body,
          glm::angleAxis(lean * 3.f, glm::vec3(1.f, 0.f, 0.f)),
          {0.38f, 0.42f, 0.24f},

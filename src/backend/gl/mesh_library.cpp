@@ -1,5 +1,6 @@
 #include "backend/gl/mesh_library.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -41,6 +42,102 @@ public:
                 const glm::vec3 dv = v * h;
                 Quad(center, turn, {c - du - dv, c + du - dv, c + du + dv, c - du + dv}, n, tint);
             }
+        }
+        return *this;
+    }
+
+    // A box whose edges are cut off at 45 degrees, bevel wide (a share of the smallest side),
+    // the normals blending across each cut so that the edges shade round.
+    Builder& RoundedBox(const glm::vec3& center, const glm::vec3& size, float bevel,
+                        const glm::vec3& tint = kPlain, const glm::quat& turn = kNoTurn) {
+        const glm::vec3 h = size * 0.5f;
+        const glm::vec3 in = h - glm::vec3(bevel * std::min({size.x, size.y, size.z}));
+        const auto axis = [](int a, float s) {
+            glm::vec3 v{0.f};
+            v[a] = s;
+            return v;
+        };
+        // The point of the face (a, sa) at in-plane signs (sb, sc) on axes b and c.
+        const auto onFace = [&](int a, float sa, int b, float sb, int c, float sc) {
+            glm::vec3 p{0.f};
+            p[a] = sa * h[a];
+            p[b] = sb * in[b];
+            p[c] = sc * in[c];
+            return turn * p;
+        };
+        const auto tri = [&](const std::array<glm::vec3, 3>& p, const std::array<glm::vec3, 3>& n) {
+            Triangle(center, p, {turn * n[0], turn * n[1], turn * n[2]}, tint);
+        };
+        for (int a = 0; a < 3; ++a) {
+            const int b = (a + 1) % 3;
+            const int c = (a + 2) % 3;
+            for (float sa : {-1.f, 1.f}) {
+                const glm::vec3 n = axis(a, sa);
+                const glm::vec3 p[4] = {onFace(a, sa, b, -1, c, -1), onFace(a, sa, b, 1, c, -1),
+                                        onFace(a, sa, b, 1, c, 1), onFace(a, sa, b, -1, c, 1)};
+                tri({p[0], p[1], p[2]}, {n, n, n});
+                tri({p[0], p[2], p[3]}, {n, n, n});
+                // The cut between this face and the face (b, sb), along axis c.
+                for (float sb : {-1.f, 1.f}) {
+                    const glm::vec3 m = axis(b, sb);
+                    const glm::vec3 q[4] = {onFace(a, sa, b, sb, c, -1), onFace(a, sa, b, sb, c, 1),
+                                            onFace(b, sb, a, sa, c, 1),
+                                            onFace(b, sb, a, sa, c, -1)};
+                    tri({q[0], q[1], q[2]}, {n, n, m});
+                    tri({q[0], q[2], q[3]}, {n, m, m});
+                }
+            }
+        }
+        for (float sx : {-1.f, 1.f}) {
+            for (float sy : {-1.f, 1.f}) {
+                for (float sz : {-1.f, 1.f}) {
+                    tri({onFace(0, sx, 1, sy, 2, sz), onFace(1, sy, 2, sz, 0, sx),
+                         onFace(2, sz, 0, sx, 1, sy)},
+                        {axis(0, sx), axis(1, sy), axis(2, sz)});
+                }
+            }
+        }
+        return *this;
+    }
+
+    // The upper half of a sphere of radius 1 on the origin, open at the bottom.
+    Builder& Dome(int slices, int stacks) {
+        const auto at = [&](int slice, int stack) {
+            const float lon = kTau * static_cast<float>(slice) / static_cast<float>(slices);
+            const float lat = 0.25f * kTau * static_cast<float>(stack) / static_cast<float>(stacks);
+            return glm::vec3(std::cos(lat) * std::cos(lon), std::sin(lat),
+                             std::cos(lat) * std::sin(lon));
+        };
+        for (int stack = 0; stack < stacks; ++stack) {
+            for (int slice = 0; slice < slices; ++slice) {
+                const glm::vec3 a = at(slice, stack);
+                const glm::vec3 b = at(slice + 1, stack);
+                const glm::vec3 c = at(slice + 1, stack + 1);
+                const glm::vec3 d = at(slice, stack + 1);
+                Triangle({0.f, 0.f, 0.f}, {a, b, c}, {a, b, c}, kPlain);
+                if (stack + 1 < stacks) {
+                    Triangle({0.f, 0.f, 0.f}, {a, c, d}, {a, c, d}, kPlain);
+                }
+            }
+        }
+        return *this;
+    }
+
+    // A cone along y from a base of this radius to its tip, the sides smooth-shaded.
+    Builder& Cone(const glm::vec3& base, float radius, float height, int sides,
+                  const glm::vec3& tint = kPlain) {
+        const float slope = radius / height;
+        for (int i = 0; i < sides; ++i) {
+            const float t0 = kTau * static_cast<float>(i) / static_cast<float>(sides);
+            const float t1 = kTau * static_cast<float>(i + 1) / static_cast<float>(sides);
+            const glm::vec3 p0{radius * std::cos(t0), 0.f, radius * std::sin(t0)};
+            const glm::vec3 p1{radius * std::cos(t1), 0.f, radius * std::sin(t1)};
+            const glm::vec3 n0 = glm::normalize(glm::vec3(std::cos(t0), slope, std::sin(t0)));
+            const glm::vec3 n1 = glm::normalize(glm::vec3(std::cos(t1), slope, std::sin(t1)));
+            const glm::vec3 tip{0.f, height, 0.f};
+            Triangle(base, {p0, p1, tip}, {n0, n1, glm::normalize(n0 + n1)}, tint);
+            const glm::vec3 down{0.f, -1.f, 0.f};
+            Triangle(base, {glm::vec3(0.f), p1, p0}, {down, down, down}, tint);
         }
         return *this;
     }
@@ -109,9 +206,13 @@ private:
         Triangle(center, {turn * p[0], turn * p[2], turn * p[3]}, {tn, tn, tn}, tint);
     }
 
+    // Wound counter-clockwise seen from the side the normals point to, so that back faces
+    // can be culled.
     void Triangle(const glm::vec3& center, const std::array<glm::vec3, 3>& p,
                   const std::array<glm::vec3, 3>& n, const glm::vec3& tint) {
-        for (int i = 0; i < 3; ++i) {
+        const glm::vec3 face = glm::cross(p[1] - p[0], p[2] - p[0]);
+        const bool flip = glm::dot(face, n[0] + n[1] + n[2]) < 0.f;
+        for (int i : {0, flip ? 2 : 1, flip ? 1 : 2}) {
             data.vertices.push_back({center + p[i], n[i], tint});
         }
     }
@@ -137,6 +238,7 @@ MeshData Quad() {
         data.vertices.push_back({p[i], n, kPlain});
     }
     data.parts.push_back({0, 6});
+    data.closed = false;
     return data;
 }
 
@@ -152,9 +254,9 @@ MeshData Bomb() {
 
 MeshData GateArch() {
     return Builder("gate_arch")
-        .Box({-0.44f, 0.5f, 0.f}, {0.12f, 1.f, 1.f})
-        .Box({0.44f, 0.5f, 0.f}, {0.12f, 1.f, 1.f})
-        .Box({0.f, 0.94f, 0.f}, {1.f, 0.12f, 1.f})
+        .RoundedBox({-0.44f, 0.5f, 0.f}, {0.12f, 1.f, 1.f}, 0.3f)
+        .RoundedBox({0.44f, 0.5f, 0.f}, {0.12f, 1.f, 1.f}, 0.3f)
+        .RoundedBox({0.f, 0.94f, 0.f}, {1.f, 0.12f, 1.f}, 0.3f)
         .Part()
         .Box({-0.44f, 0.45f, 0.f}, {0.16f, 0.6f, 1.15f})
         .Box({0.44f, 0.45f, 0.f}, {0.16f, 0.6f, 1.15f})
@@ -225,7 +327,7 @@ MeshData Torch() {
 
 MeshLibrary::MeshLibrary() {
     all.push_back(Builder("cube").Box({0.f, 0.f, 0.f}, glm::vec3(1.f)).Finish());
-    all.push_back(Builder("sphere").Sphere({0.f, 0.f, 0.f}, 0.5f, 16, 10).Finish());
+    all.push_back(Builder("sphere").Sphere({0.f, 0.f, 0.f}, 0.5f, 12, 8).Finish());
     all.push_back(Quad());
     all.push_back(Builder("wire").Cylinder({0.f, 0.f, 0.f}, 0.5f, 1.f, 1, 8).Finish());
     all.push_back(Bomb());
@@ -233,17 +335,34 @@ MeshLibrary::MeshLibrary() {
     all.push_back(Pliers());
     all.push_back(Skull());
     all.push_back(Builder("pickup")
-                      .Cylinder({0.f, 0.f, 0.f}, 0.5f, 0.14f, 2, 16)
-                      .Cylinder({0.f, 0.f, 0.f}, 0.36f, 0.18f, 2, 16, glm::vec3(1.25f))
+                      .Cylinder({0.f, 0.f, 0.f}, 0.5f, 0.14f, 2, 12)
+                      .Cylinder({0.f, 0.f, 0.f}, 0.36f, 0.18f, 2, 12, glm::vec3(1.25f))
                       .Finish());
     all.push_back(Builder("puddle").Cylinder({0.f, 0.01f, 0.f}, 0.5f, 0.02f, 1, 20).Finish());
     // The board sits just behind text drawn at the sign's origin.
     all.push_back(Builder("sign")
                       .Box({0.f, -0.8f, 0.1f}, {0.1f, 0.6f, 0.1f}, glm::vec3(0.6f))
-                      .Box({0.f, 0.f, 0.1f}, {6.f, 1.f, 0.1f})
+                      .RoundedBox({0.f, 0.f, 0.1f}, {6.f, 1.f, 0.1f}, 0.3f)
                       .Finish());
     all.push_back(LevelEnd());
     all.push_back(Torch());
+    all.push_back(
+        Builder("rounded_box").RoundedBox({0.f, 0.f, 0.f}, glm::vec3(1.f), 0.22f).Finish());
+    // Scenery is drawn by the hundred: few faces, shaded smooth.
+    all.push_back(Builder("tree")
+                      .Cone({0.f, 0.f, 0.f}, 0.07f, 0.4f, 5)
+                      .Part()
+                      .Cone({0.f, 0.25f, 0.f}, 0.32f, 0.5f, 7)
+                      .Cone({0.f, 0.52f, 0.f}, 0.24f, 0.48f, 7)
+                      .Finish());
+    all.push_back(Builder("rock").Sphere({0.f, 0.15f, 0.f}, 0.5f, 6, 4).Finish());
+    all.push_back(Builder("hill").Dome(12, 4).Finish());
+
+    for (MeshData& mesh : all) {
+        for (const MeshVertex& v : mesh.vertices) {
+            mesh.radius = std::max(mesh.radius, glm::length(v.position));
+        }
+    }
 }
 
 int MeshLibrary::Find(std::string_view name) const {

@@ -27,6 +27,8 @@ struct MeshData {
     std::string_view name;
     std::vector<MeshVertex> vertices;  // triangles, three vertices each
     std::vector<MeshPart> parts;
+    bool closed = true;  // no back face is ever seen, so back faces need not be drawn
+    float radius = 0.f;  // of the sphere around the origin that holds every vertex
 };
 
 // The low-poly meshes the scene data names, made in code. Sizes are in the object's units,
@@ -43,6 +45,10 @@ struct MeshData {
 //   level_end   a chequered finish strip 1 x 1 on the ground, posts 1 high at its ends and a
 //               chequered band along their tops
 //   torch       a pole 1.5 high with a flame from about 1.6 to 2.6
+//   rounded_box the cube with bevelled, smooth-shaded edges
+//   tree        a trunk and a round crown, 1 high, standing on the origin
+//   rock        a low boulder about 1 across on the origin
+//   hill        a low mound 1 across and 1 high on the origin
 // A name it does not know gets the cube.
 class MeshLibrary {
 public:

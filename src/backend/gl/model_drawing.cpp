@@ -43,7 +43,8 @@ glm::vec3 LimbEnd(const BodyPart& limb) {
 }
 
 BodyPart BootAt(const glm::vec3& foot) {
-    return {"cube", foot + glm::vec3(0.f, 0.05f, 0.04f), kNoTurn, {0.13f, 0.1f, 0.22f}, kBoot};
+    return {
+        "rounded_box", foot + glm::vec3(0.f, 0.05f, 0.04f), kNoTurn, {0.13f, 0.1f, 0.22f}, kBoot};
 }
 
 bool IsBoot(const char* mesh) {
@@ -71,7 +72,7 @@ int DressBody(const char* mesh, const BodyPose& pose, BodyPart* out) {
         out[part].color = kTop;
     }
     const glm::vec3 hips = pose[kTorso].center - glm::vec3(0.f, 0.2f, 0.f);
-    out[count++] = {"cube", hips, kNoTurn, {0.44f, 0.16f, 0.32f}, kSkirt};
+    out[count++] = {"rounded_box", hips, kNoTurn, {0.44f, 0.16f, 0.32f}, kSkirt};
     out[count++] = {"sphere", head + glm::vec3(0.f, 0.03f, -0.03f), kNoTurn, glm::vec3(0.32f),
                     kHair};
     out[count++] = {"sphere", head + glm::vec3(0.f, 0.06f, -0.2f), kNoTurn, glm::vec3(0.13f),
@@ -111,13 +112,19 @@ Renderer::PoseSlot& Renderer::TrackPose(const Animator& bodyAnimator, const Engi
     return *slot;
 }
 
-void Renderer::AddPart(const BodyPart& part, const glm::mat4& model, float distance) {
+void Renderer::AddPart(const BodyPart& part, const glm::mat4& model, float distance,
+                       const View& view) {
     const int mesh = MeshId(part.mesh);
     const glm::mat4 local = glm::scale(
         glm::translate(glm::mat4(1.f), part.center) * glm::mat4_cast(part.rotation), part.scale);
-    const MeshPart& range = library.mesh(mesh).parts.front();
+    const MeshData& data = library.mesh(mesh);
+    const MeshPart& range = data.parts.front();
+    const glm::mat4 place = model * local;
+    if (!view.Sees(glm::vec3(place[3]), BoundingRadius(data, place))) {
+        return;
+    }
     opaque.push_back(
-        {meshOffsets[mesh] + range.first, range.count, model * local, part.color, distance, false});
+        {meshes.first(mesh) + range.first, range.count, place, part.color, distance, false});
 }
 
 void Renderer::AddSkinned(const SkinnedMeshRenderer& skinned, const Engine& engine,
@@ -127,14 +134,14 @@ void Renderer::AddSkinned(const SkinnedMeshRenderer& skinned, const Engine& engi
     if (IsBoot(skinned.mesh)) {
         // A boot that has come off the body stands on its own.
         if (animator == nullptr || !skinned.transform().IsChildOf(animator->transform())) {
-            AddPart(BootAt(glm::vec3(0.f)), PlaceOf(skinned.transform()), distance);
+            AddPart(BootAt(glm::vec3(0.f)), PlaceOf(skinned.transform()), distance, view);
             return;
         }
         const PoseSlot& slot = TrackPose(*animator, engine);
         const BodyPose pose =
             PoseBody(slot.tracker.kind(), slot.tracker.phase(), slot.tracker.mood());
         const BodyPart& leg = pose[IsRightBoot(skinned.mesh) ? kRightLeg : kLeftLeg];
-        AddPart(BootAt(LimbEnd(leg)), PlaceOf(animator->transform()), distance);
+        AddPart(BootAt(LimbEnd(leg)), PlaceOf(animator->transform()), distance, view);
         return;
     }
     BodyPart parts[kBodyPartCount + 4];
@@ -144,7 +151,7 @@ void Renderer::AddSkinned(const SkinnedMeshRenderer& skinned, const Engine& engi
             glm::translate(PlaceOf(skinned.transform()), glm::vec3(0.f, kLyingLift, 0.f)),
             -glm::half_pi<float>(), glm::vec3(1.f, 0.f, 0.f));
         for (int i = 0; i < count; ++i) {
-            AddPart(parts[i], lying, distance);
+            AddPart(parts[i], lying, distance, view);
         }
         return;
     }
@@ -154,7 +161,7 @@ void Renderer::AddSkinned(const SkinnedMeshRenderer& skinned, const Engine& engi
                   PoseBody(slot.tracker.kind(), slot.tracker.phase(), slot.tracker.mood()), parts);
     const glm::mat4 model = PlaceOf(animator->transform());
     for (int i = 0; i < count; ++i) {
-        AddPart(parts[i], model, distance);
+        AddPart(parts[i], model, distance, view);
     }
 }
 

@@ -109,11 +109,13 @@ void main() {
 }  // namespace
 
 QuadBatch::~QuadBatch() {
-    if (vao == 0) {
+    if (ring[0].vao == 0) {
         return;
     }
-    glDeleteBuffers(1, &vbo);
-    glDeleteVertexArrays(1, &vao);
+    for (const Buffer& buffer : ring) {
+        glDeleteBuffers(1, &buffer.vbo);
+        glDeleteVertexArrays(1, &buffer.vao);
+    }
     for (const Program& program : programs) {
         glDeleteProgram(program.id);
     }
@@ -131,18 +133,20 @@ bool QuadBatch::Init(std::string& error) {
         program.viewProjection = glGetUniformLocation(program.id, "uViewProjection");
         program.font = glGetUniformLocation(program.id, "uFont");
     }
-    glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    const GLsizei stride = kFloatsPerVertex * sizeof(float);
-    const int sizes[] = {3, 2, 4};
-    int offset = 0;
-    for (GLuint i = 0; i < 3; ++i) {
-        glEnableVertexAttribArray(i);
-        glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offset * sizeof(float)));
-        offset += sizes[i];
+    for (Buffer& buffer : ring) {
+        glGenVertexArrays(1, &buffer.vao);
+        glGenBuffers(1, &buffer.vbo);
+        glBindVertexArray(buffer.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer.vbo);
+        const GLsizei stride = kFloatsPerVertex * sizeof(float);
+        const int sizes[] = {3, 2, 4};
+        int offset = 0;
+        for (GLuint i = 0; i < 3; ++i) {
+            glEnableVertexAttribArray(i);
+            glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(offset * sizeof(float)));
+            offset += sizes[i];
+        }
     }
     glBindVertexArray(0);
     return true;
@@ -173,13 +177,15 @@ void QuadBatch::Draw(const glm::mat4& viewProjection, GLuint fontTexture) {
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fontTexture);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    Buffer& buffer = ring[next];
+    next = (next + 1) % kRing;
+    glBindVertexArray(buffer.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.vbo);
     const size_t bytes = vertices.size() * sizeof(float);
     // Grown in doublings and refilled in place, so a steady frame reallocates nothing.
-    if (bytes > bufferBytes) {
-        bufferBytes = std::max(bytes, bufferBytes * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferBytes), nullptr,
+    if (bytes > buffer.bytes) {
+        buffer.bytes = std::max(bytes, buffer.bytes * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buffer.bytes), nullptr,
                      GL_DYNAMIC_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());

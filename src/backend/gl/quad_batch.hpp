@@ -51,12 +51,21 @@ private:
         GLint first;  // vertex
     };
 
+    // A pass writes the buffer the previous pass has just drawn from, and a driver must finish
+    // drawing before it may overwrite one: a ring of buffers lets each pass of a frame, and of
+    // the frame before, keep its own, so an upload never waits for the picture.
+    static constexpr size_t kRing = 8;
+    struct Buffer {
+        GLuint vao = 0;
+        GLuint vbo = 0;
+        size_t bytes = 0;
+    };
+
     std::vector<float> vertices;
     std::vector<Run> runs;
     std::array<Program, static_cast<size_t>(QuadStyle::Count)> programs{};
-    GLuint vao = 0;
-    GLuint vbo = 0;
-    size_t bufferBytes = 0;
+    std::array<Buffer, kRing> ring{};
+    size_t next = 0;
 };
 
 }  // namespace sw

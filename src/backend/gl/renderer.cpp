@@ -2,15 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
-#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/type_ptr.hpp>
 
-#include "backend/gl/gl_program.hpp"
 #include "backend/gl/streaks.hpp"
 #include "backend/gl/symbol_quads.hpp"
 #include "backend/gl/text_quads.hpp"
@@ -36,66 +32,6 @@
 namespace sw {
 namespace {
 
-// Lighting is worked out per vertex: the meshes are flat-faced, so a face lights the same at
-// every vertex, and the software renderer the tests and CI use spends most of a frame in
-// fragment shaders. Fog is per pixel, as the track and the ground are single boxes hundreds of
-// units long. Ambient and sun add up to 1, so a face turned to the sun shows its material's own
-// colour; fog only reaches beyond the rows the player is looking at.
-const char* const kMeshVertexShader = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec3 aTint;
-uniform mat4 uModel;
-uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
-uniform vec4 uColor;
-uniform vec3 uCamera;
-out vec3 vLit;
-out vec3 vToCamera;
-out float vBand;
-const vec3 kSun = vec3(-0.30, 0.70, -0.65);
-const float kSunShare = 0.5;
-const float kSkyAmbient = 0.5;
-const float kGroundAmbient = 0.38;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vec3 toCamera = uCamera - world.xyz;
-    vec3 n = normalize(uNormalMatrix * aNormal);
-    // Meshes are drawn from both sides: light the side the camera sees.
-    if (dot(n, toCamera) < 0.0) {
-        n = -n;
-    }
-    vec3 albedo = min(uColor.rgb * aTint, vec3(1.0));
-    float sun = max(dot(n, normalize(kSun)), 0.0) * kSunShare;
-    float ambient = mix(kGroundAmbient, kSkyAmbient, n.y * 0.5 + 0.5);
-    vLit = albedo * (ambient + sun);
-    vToCamera = toCamera;
-    vBand = world.z * 0.25;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-const char* const kMeshFragmentShader = R"(#version 300 es
-precision highp float;
-in vec3 vLit;
-in vec3 vToCamera;
-in float vBand;
-uniform float uAlpha;
-uniform float uStripes;
-uniform vec3 uFogColor;
-out vec4 outColor;
-const float kFogStart = 45.0;
-const float kFogEnd = 160.0;
-void main() {
-    vec3 lit = vLit;
-    if (uStripes > 0.5) {
-        lit *= mix(0.92, 1.0, step(0.5, fract(vBand)));
-    }
-    float fog = clamp((length(vToCamera) - kFogStart) / (kFogEnd - kFogStart), 0.0, 1.0);
-    outColor = vec4(mix(lit, uFogColor, fog), uAlpha);
-}
-)";
-
 // A light shows as a soft glow this wide per unit of range, never quite opaque.
 constexpr float kGlowPerRange = 0.16f;
 constexpr glm::vec3 kDefusedColor{0.12f, 0.62f, 0.25f};
@@ -106,6 +42,8 @@ constexpr float kGroundHalfWidth = 80.f;
 constexpr float kGroundMargin = 150.f;
 constexpr float kEdgeWidth = 0.18f;
 constexpr float kEdgeHeight = 0.1f;
+// Where the meshes' fog (mesh_batch.cpp) has hidden everything.
+constexpr float kFogEnd = 160.f;
 
 glm::mat4 ModelMatrix(const Transform& t) {
     return glm::scale(glm::translate(glm::mat4(1.f), t.position()) * glm::mat4_cast(t.rotation()),
@@ -148,58 +86,17 @@ bool Drawable(const Component& component) {
 }  // namespace
 
 Renderer::~Renderer() {
-    if (meshProgram == 0) {
-        return;
+    if (fontTexture != 0) {
+        glDeleteTextures(1, &fontTexture);
     }
-    glDeleteTextures(1, &fontTexture);
-    glDeleteBuffers(1, &meshVbo);
-    glDeleteVertexArrays(1, &meshVao);
-    glDeleteProgram(meshProgram);
 }
 
 bool Renderer::Init(std::string& error) {
-    if (!InitMeshes(error) || !batch.Init(error) || !groundBatch.Init(error)) {
+    if (!meshes.Init(library, error) || !batch.Init(error) || !groundBatch.Init(error)) {
         return false;
     }
     InitFont();
     cubeMesh = library.Find("cube");
-    return true;
-}
-
-bool Renderer::InitMeshes(std::string& error) {
-    meshProgram = BuildProgram(kMeshVertexShader, kMeshFragmentShader, error);
-    if (meshProgram == 0) {
-        return false;
-    }
-    uniforms.model = glGetUniformLocation(meshProgram, "uModel");
-    uniforms.viewProjection = glGetUniformLocation(meshProgram, "uViewProjection");
-    uniforms.normalMatrix = glGetUniformLocation(meshProgram, "uNormalMatrix");
-    uniforms.color = glGetUniformLocation(meshProgram, "uColor");
-    uniforms.camera = glGetUniformLocation(meshProgram, "uCamera");
-    uniforms.stripes = glGetUniformLocation(meshProgram, "uStripes");
-    uniforms.alpha = glGetUniformLocation(meshProgram, "uAlpha");
-    uniforms.fogColor = glGetUniformLocation(meshProgram, "uFogColor");
-
-    // Every mesh in one buffer, so switching meshes is only a different range.
-    std::vector<MeshVertex> vertices;
-    for (const MeshData& mesh : library.meshes()) {
-        meshOffsets.push_back(static_cast<int>(vertices.size()));
-        vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
-    }
-    glGenVertexArrays(1, &meshVao);
-    glGenBuffers(1, &meshVbo);
-    glBindVertexArray(meshVao);
-    glBindBuffer(GL_ARRAY_BUFFER, meshVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
-                 vertices.data(), GL_STATIC_DRAW);
-    const size_t offsets[] = {offsetof(MeshVertex, position), offsetof(MeshVertex, normal),
-                              offsetof(MeshVertex, tint)};
-    for (GLuint i = 0; i < 3; ++i) {
-        glEnableVertexAttribArray(i);
-        glVertexAttribPointer(i, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<const void*>(offsets[i]));
-    }
-    glBindVertexArray(0);
     return true;
 }
 
@@ -252,6 +149,11 @@ bool Renderer::SetUpView(const Engine& engine, glm::vec2 screen, const glm::vec3
         glm::perspectiveLH_NO(glm::radians(camera->fieldOfView), screen.x / screen.y,
                               camera->nearClipPlane, camera->farClipPlane);
     view.viewProjection = projection * glm::inverse(pose);
+    const glm::mat4 m = glm::transpose(view.viewProjection);
+    for (int i = 0; i < 3; ++i) {
+        view.planes[static_cast<size_t>(2 * i)] = m[3] + m[i];
+        view.planes[static_cast<size_t>(2 * i + 1)] = m[3] - m[i];
+    }
     view.position = position;
     view.right = rotation * glm::vec3(1.f, 0.f, 0.f);
     view.up = rotation * glm::vec3(0.f, 1.f, 0.f);
@@ -282,15 +184,15 @@ void Renderer::Draw(const Engine& engine, glm::ivec2 framebuffer) {
         CollectScene(engine, view);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        // Near to far, so the depth test spares most of the track the shading of hidden pixels.
-        std::sort(opaque.begin(), opaque.end(),
-                  [](const MeshDraw& a, const MeshDraw& b) { return a.distance < b.distance; });
-        DrawMeshes(opaque, view);
+        DrawMeshes(opaque, false, view);
+        // Last of the opaque things, so the depth test spares it the shading of hidden pixels.
+        PlaceScenery(engine);
+        DrawScenery(view);
         std::sort(blended.begin(), blended.end(),
                   [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
         glDepthMask(GL_FALSE);
         groundBatch.Draw(view.viewProjection, fontTexture);
-        DrawMeshes(blended, view);
+        DrawMeshes(blended, true, view);
         batch.Draw(view.viewProjection, fontTexture);
         glDepthMask(GL_TRUE);
         DrawOnTop(view);
@@ -314,7 +216,7 @@ void Renderer::DrawOnTop(const View& view) {
             draw.color = glm::vec4(kDefusedColor, draw.color.w);
         }
     }
-    DrawMeshes(onTopMeshes, view);
+    DrawMeshes(onTopMeshes, false, view);
     for (const OnTopText& item : onTopTexts) {
         AddOutlinedTextQuads(batch, font, item.text->text(), item.place, item.text->color,
                              item.text->outlineColor, glyphs);
@@ -465,10 +367,32 @@ void Renderer::CollectObject(const GameObject& object, const Engine& engine, con
     }
 }
 
+bool Renderer::View::Sees(const glm::vec3& center, float radius) const {
+    // Beyond the fog's end a thing has the colour of the haze behind it.
+    if (glm::length(center - position) > kFogEnd + radius) {
+        return false;
+    }
+    return std::all_of(planes.begin(), planes.end(), [&](const glm::vec4& plane) {
+        return glm::dot(glm::vec3(plane), center) + plane.w >=
+               -radius * glm::length(glm::vec3(plane));
+    });
+}
+
+float Renderer::BoundingRadius(const MeshData& mesh, const glm::mat4& model) {
+    const float scale =
+        std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                  glm::length(glm::vec3(model[2]))});
+    return mesh.radius * scale;
+}
+
 void Renderer::AddMesh(int mesh, const MeshRenderer& renderer, const glm::mat4& model,
                        const View& view, float fade) {
     const std::vector<Material>& materials = renderer.materials;
     const MeshData& data = library.mesh(mesh);
+    // Not handed to the driver at all when out of view: it would transform every vertex.
+    if (!renderer.drawOnTop && !view.Sees(glm::vec3(model[3]), BoundingRadius(data, model))) {
+        return;
+    }
     const float distance = glm::length(glm::vec3(model[3]) - view.position);
     for (size_t part = 0; part < data.parts.size(); ++part) {
         glm::vec4 color = materials.empty() ? glm::vec4(1.f)
@@ -477,7 +401,7 @@ void Renderer::AddMesh(int mesh, const MeshRenderer& renderer, const glm::mat4& 
         if (color.w <= 0.f) {
             continue;
         }
-        const MeshDraw draw{meshOffsets[mesh] + data.parts[part].first,
+        const MeshDraw draw{meshes.first(mesh) + data.parts[part].first,
                             data.parts[part].count,
                             model,
                             color,
@@ -498,7 +422,7 @@ void Renderer::AddTrack(const GameObject& track) {
     }
     const Bounds bounds = box->bounds();
     const glm::vec3 size = bounds.extents * 2.f;
-    const int first = meshOffsets[cubeMesh];
+    const int first = meshes.first(cubeMesh);
     const int count = library.mesh(cubeMesh).parts.front().count;
     // The track and the ground are drawn after what stands on them (see the sort in Draw).
     const auto add = [&](const glm::mat4& model, const glm::vec3& color, bool stripes) {
@@ -527,31 +451,9 @@ void Renderer::AddBillboard(const glm::vec3& center, float size, const glm::vec4
               {1.f, 1.f}, color, style);
 }
 
-void Renderer::DrawMeshes(const std::vector<MeshDraw>& draws, const View& view) {
-    if (draws.empty()) {
-        return;
-    }
-    glUseProgram(meshProgram);
-    glBindVertexArray(meshVao);
-    glUniformMatrix4fv(uniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-    glUniform3fv(uniforms.camera, 1, glm::value_ptr(view.position));
+void Renderer::DrawMeshes(std::vector<MeshDraw>& draws, bool keepOrder, const View& view) {
     // Far things fade into the sky.
-    glUniform3fv(uniforms.fogColor, 1, glm::value_ptr(sky));
-    for (const MeshDraw& draw : draws) {
-        const glm::mat3 linear{draw.model};
-        // A part scaled flat to nothing (a sign shrinking away) has no normals to light.
-        if (std::abs(glm::determinant(linear)) < 1e-12f) {
-            continue;
-        }
-        const glm::mat3 normal = glm::inverseTranspose(linear);
-        glUniformMatrix4fv(uniforms.model, 1, GL_FALSE, glm::value_ptr(draw.model));
-        glUniformMatrix3fv(uniforms.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
-        glUniform4fv(uniforms.color, 1, glm::value_ptr(draw.color));
-        glUniform1f(uniforms.alpha, draw.color.w);
-        glUniform1f(uniforms.stripes, draw.stripes ? 1.f : 0.f);
-        glDrawArrays(GL_TRIANGLES, draw.first, draw.count);
-    }
-    glBindVertexArray(0);
+    meshes.Draw(draws, keepOrder, {view.viewProjection, view.position, sky});
 }
 
 }  // namespace sw

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 #include "backend/gl/character_pose.hpp"
 #include "backend/gl/font_atlas.hpp"
+#include "backend/gl/mesh_batch.hpp"
 #include "backend/gl/mesh_library.hpp"
 #include "backend/gl/particle_sim.hpp"
 #include "backend/gl/quad_batch.hpp"
@@ -33,7 +35,7 @@ class Wire;
 constexpr glm::vec3 kSkyColor{0.62f, 0.80f, 0.96f};
 constexpr glm::vec3 kTrackColor{0.95f, 0.90f, 0.82f};
 constexpr glm::vec3 kTrackEdgeColor{0.98f, 0.98f, 0.98f};
-constexpr glm::vec3 kGroundColor{0.58f, 0.86f, 0.74f};
+constexpr glm::vec3 kGroundColor{0.46f, 0.80f, 0.48f};
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 // Draws a frame of the running scene with OpenGL ES 3 from the engine's render-side state,
@@ -52,14 +54,6 @@ public:
     void Draw(const Engine& engine, glm::ivec2 framebuffer);
 
 private:
-    struct MeshDraw {
-        int first;
-        int count;
-        glm::mat4 model;
-        glm::vec4 color;
-        float distance;  // from the camera, to sort blended draws back to front
-        bool stripes;
-    };
     struct PoseSlot {
         Ref<const Animator> animator;
         PoseTracker tracker;
@@ -71,9 +65,11 @@ private:
         glm::vec3 position{0.f};
         glm::vec3 right{1.f, 0.f, 0.f};
         glm::vec3 up{0.f, 1.f, 0.f};
+        std::array<glm::vec4, 6> planes{};  // of the view's frustum, facing in
+        // Whether a sphere can show: inside the frustum and nearer than the fog's end.
+        bool Sees(const glm::vec3& center, float radius) const;
     };
 
-    bool InitMeshes(std::string& error);
     void InitFont();
     bool SetUpView(const Engine& engine, glm::vec2 screen, const glm::vec3& extraShake,
                    View& view) const;
@@ -82,10 +78,11 @@ private:
     void AddMesh(int mesh, const MeshRenderer& renderer, const glm::mat4& model, const View& view,
                  float fade);
     void AddTrack(const GameObject& track);
+    static float BoundingRadius(const MeshData& mesh, const glm::mat4& model);
     // The posed body, its boots and the limp body are in model_drawing.cpp.
     void AddSkinned(const SkinnedMeshRenderer& skinned, const Engine& engine, const View& view);
     PoseSlot& TrackPose(const Animator& animator, const Engine& engine);
-    void AddPart(const BodyPart& part, const glm::mat4& model, float distance);
+    void AddPart(const BodyPart& part, const glm::mat4& model, float distance, const View& view);
     void AddBillboard(const glm::vec3& center, float size, const glm::vec4& color, QuadStyle style,
                       const View& view);
     // The marks of renderer_marks.cpp: what the scene data leaves to the picture.
@@ -98,18 +95,16 @@ private:
     glm::vec3 DangerShake(double now) const;
     void AddDangerFlash(glm::vec2 screen, double now);
     void DrawOnTop(const View& view);
-    void DrawMeshes(const std::vector<MeshDraw>& draws, const View& view);
+    void DrawMeshes(std::vector<MeshDraw>& draws, bool keepOrder, const View& view);
+    // The hills, trees and rocks beside the track (renderer_scenery.cpp).
+    void PlaceScenery(const Engine& engine);
+    void DrawScenery(const View& view);
 
     MeshLibrary library;
     FontAtlas font;
     QuadBatch batch;
-    GLuint meshProgram = 0;
-    GLuint meshVao = 0;
-    GLuint meshVbo = 0;
+    MeshBatch meshes;
     GLuint fontTexture = 0;
-    struct {
-        GLint model, viewProjection, normalMatrix, color, alpha, camera, stripes, fogColor;
-    } uniforms{};
     QuadBatch groundBatch;  // soft shadows, under everything blended
     std::vector<MeshDraw> opaque;
     std::vector<MeshDraw> blended;
@@ -124,7 +119,6 @@ private:
     Ref<const Bomb> bomb;
     double dangerSince = -1e9;
     std::vector<PoseSlot> poses;
-    std::vector<int> meshOffsets;
     std::vector<Particle> particles;
     // Found again only when objects have come or gone, so that drawing an object asks for no
     // names: the ground to draw the track on, and mesh ids by name pointer.
@@ -133,6 +127,14 @@ private:
     size_t objectsSeen = 0;
     Ref<const GameObject> lastObjectSeen;
     Ref<const GameObject> track;
+    Ref<const GameObject> sceneryTrack;  // the track the scenery was placed along
+    std::vector<MeshDraw> sceneryDraws;  // in world space, distance holding the z
+    std::vector<int> sceneryStarts;
+    struct SceneryMark {
+        float z;    // where a stretch of scenery starts along the track
+        int index;  // its first index
+    };
+    std::vector<SceneryMark> sceneryMarks;
     std::vector<std::pair<const char*, int>> meshIds;
     std::vector<GlyphQuad> glyphs;
     int cubeMesh = 0;

@@ -44,6 +44,11 @@ TEST(MeshLibraryTest, MakesEveryMeshTheSceneNamesAtItsDocumentedSize) {
         {"sign", 1, {-3.f, -1.1f, 0.05f}, {3.f, 0.5f, 0.15f}},
         {"level_end", 1, {-0.52f, 0.f, -0.5f}, {0.52f, 1.f, 0.5f}},
         {"torch", 1, {-0.2f, 0.f, -0.22f}, {0.97f, 2.1f, 0.2f}},
+        {"rounded_box", 1, glm::vec3(-0.5f), glm::vec3(0.5f)},
+        // Trunk and crown, the crown's cone pointing up to 1.
+        {"tree", 2, {-0.29f, 0.f, -0.3f}, {0.32f, 1.f, 0.3f}},
+        {"rock", 1, {-0.5f, -0.35f, -0.43f}, {0.5f, 0.65f, 0.43f}},
+        {"hill", 1, {-1.f, 0.f, -1.f}, {1.f, 1.f, 1.f}},
     };
     const MeshLibrary library;
     for (const Case& c : cases) {
@@ -57,6 +62,31 @@ TEST(MeshLibraryTest, MakesEveryMeshTheSceneNamesAtItsDocumentedSize) {
             EXPECT_NEAR(e.high[axis], c.high[axis], 0.03f) << "axis " << axis;
         }
     }
+}
+
+// Back faces of closed meshes are culled: a triangle wound the wrong way would vanish from the
+// side it faces, and the inside of the mesh would show instead.
+TEST(MeshLibraryTest, ClosedMeshesWindEveryTriangleTowardsItsNormals) {
+    const MeshLibrary library;
+    for (const MeshData& mesh : library.meshes()) {
+        SCOPED_TRACE(std::string(mesh.name));
+        int wrong = 0;
+        for (size_t i = 0; mesh.closed && i + 2 < mesh.vertices.size(); i += 3) {
+            const MeshVertex* v = &mesh.vertices[i];
+            const glm::vec3 face =
+                glm::cross(v[1].position - v[0].position, v[2].position - v[0].position);
+            if (glm::dot(face, v[0].normal + v[1].normal + v[2].normal) < 0.f) {
+                ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(mesh.radius, 0.f);
+        for (const MeshVertex& v : mesh.vertices) {
+            ASSERT_LE(glm::length(v.position), mesh.radius + 1e-5f)
+                << "the culling sphere holds it";
+        }
+    }
+    EXPECT_FALSE(library.mesh(library.Find("quad")).closed) << "a quad is seen from both sides";
 }
 
 TEST(MeshLibraryTest, EveryMeshIsWholeTrianglesWithUnitNormals) {

@@ -1,0 +1,313 @@
+#include "backend/gl/mesh_batch.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <unordered_map>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "backend/gl/gl_program.hpp"
+
+namespace sw {
+namespace {
+
+// Soft toon shading: the sun's light comes in two soft steps, the sky and the ground light the
+// rest from above and below, and a rim light from behind outlines every shape against the
+// track. Lit per pixel, so rounded meshes shade smoothly. Fog fades far things into the sky's
+// haze.
+const char* const kVertexShader = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aStripes;
+uniform mat4 uViewProjection;
+uniform vec3 uCamera;
+out vec4 vColor;
+out vec3 vNormal;
+out vec3 vToCamera;
+out float vBand;
+void main() {
+    vNormal = aNormal;
+    vColor = aColor;
+    vToCamera = uCamera - aPosition;
+    // Below zero no stripes: the band is only used on the track.
+    vBand = aStripes > 0.5 ? aPosition.z * 0.25 : -1.0;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kFragmentShader = R"(#version 300 es
+precision highp float;
+in vec4 vColor;
+in vec3 vNormal;
+in vec3 vToCamera;
+in float vBand;
+uniform vec3 uFogColor;
+out vec4 outColor;
+const vec3 kSun = vec3(-0.3292, 0.7682, -0.7133);
+const vec3 kSunColor = vec3(1.0, 0.97, 0.9);
+const vec3 kSkyLight = vec3(0.48, 0.5, 0.56);
+const vec3 kGroundLight = vec3(0.36, 0.33, 0.34);
+const vec3 kRimColor = vec3(1.0, 0.97, 0.9);
+const float kFogStart = 45.0;
+const float kFogEnd = 160.0;
+void main() {
+    float distance = length(vToCamera);
+    vec3 v = vToCamera / distance;
+    vec3 n = normalize(vNormal);
+    // Open shapes are drawn from both sides: light the side the camera sees.
+    if (dot(n, v) < 0.0) {
+        n = -n;
+    }
+    // Two soft steps: lit, and fully lit where the surface turns to the sun.
+    float facing = dot(n, kSun);
+    float sun = 0.25 * smoothstep(0.0, 0.12, facing) + 0.25 * smoothstep(0.55, 0.67, facing);
+    vec3 ambient = mix(kGroundLight, kSkyLight, n.y * 0.5 + 0.5);
+    // No rim on what faces up: the track and the ground would only wash out in the distance.
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.35 * (1.0 - max(n.y, 0.0));
+    // The rim takes the surface's own colour, so a dark body stays dark inside its outline.
+    vec3 lit = vColor.rgb * (ambient + sun * kSunColor + rim * kRimColor);
+    if (vBand >= 0.0) {
+        lit *= mix(0.92, 1.0, step(0.5, fract(vBand)));
+    }
+    float fog = clamp((distance - kFogStart) / (kFogEnd - kFogStart), 0.0, 1.0);
+    outColor = vec4(mix(lit, uFogColor, fog), vColor.a);
+}
+)";
+
+// Meshes wind counter-clockwise seen from outside, but the camera's left-handed projection
+// mirrors the picture: on screen a front face turns clockwise.
+constexpr GLenum kFront = GL_CW;
+
+// The same triangles with each distinct vertex stored once.
+void Index(const MeshVertex* triangles, size_t count, std::vector<MeshVertex>& unique,
+           std::vector<GLuint>& indices) {
+    struct Hash {
+        size_t operator()(const MeshVertex& v) const {
+            uint32_t words[9];
+            std::memcpy(words, &v, sizeof words);
+            size_t hash = 1469598103934665603ull;
+            for (uint32_t w : words) {
+                hash = (hash ^ w) * 1099511628211ull;
+            }
+            return hash;
+        }
+    };
+    struct Same {
+        bool operator()(const MeshVertex& a, const MeshVertex& b) const {
+            return std::memcmp(&a, &b, sizeof(MeshVertex)) == 0;
+        }
+    };
+    static_assert(sizeof(MeshVertex) == 9 * sizeof(float));
+    std::unordered_map<MeshVertex, GLuint, Hash, Same> seen;
+    unique.clear();
+    indices.clear();
+    for (size_t i = 0; i < count; ++i) {
+        const auto [at, added] = seen.try_emplace(triangles[i], static_cast<GLuint>(unique.size()));
+        if (added) {
+            unique.push_back(triangles[i]);
+        }
+        indices.push_back(at->second);
+    }
+}
+
+void MakeBuffers(GLuint& vao, GLuint& vbo, GLuint& ibo) {
+    using V = MeshBatch::WorldVertex;
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    const struct {
+        int size;
+        size_t offset;
+    } attributes[] = {{3, offsetof(V, position)},
+                      {3, offsetof(V, normal)},
+                      {4, offsetof(V, color)},
+                      {1, offsetof(V, stripes)}};
+    for (GLuint i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, attributes[i].size, GL_FLOAT, GL_FALSE, sizeof(V),
+                              reinterpret_cast<const void*>(attributes[i].offset));
+    }
+    glBindVertexArray(0);
+}
+
+// Grown in doublings and refilled in place, so a steady frame reallocates nothing.
+void Fill(GLenum target, size_t bytes, const void* data, size_t& capacity) {
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+void CullBackFaces() {
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(kFront);
+}
+
+}  // namespace
+
+MeshBatch::~MeshBatch() {
+    if (program == 0) {
+        return;
+    }
+    const auto remove = [](const Buffers& buffers) {
+        const GLuint names[] = {buffers.vbo, buffers.ibo};
+        glDeleteBuffers(2, names);
+        glDeleteVertexArrays(1, &buffers.vao);
+    };
+    for (const Buffers& buffers : ring) {
+        remove(buffers);
+    }
+    remove(scenery);
+    glDeleteProgram(program);
+}
+
+bool MeshBatch::Init(const MeshLibrary& library, std::string& error) {
+    program = BuildProgram(kVertexShader, kFragmentShader, error);
+    if (program == 0) {
+        return false;
+    }
+    viewProjection = glGetUniformLocation(program, "uViewProjection");
+    camera = glGetUniformLocation(program, "uCamera");
+    fogColor = glGetUniformLocation(program, "uFogColor");
+
+    int at = 0;
+    for (const MeshData& mesh : library.meshes()) {
+        offsets.push_back(at);
+        for (const MeshPart& range : mesh.parts) {
+            IndexedPart& part = parts.emplace_back();
+            part.first = at + range.first;
+            part.closed = mesh.closed;
+            Index(mesh.vertices.data() + range.first, static_cast<size_t>(range.count),
+                  part.vertices, part.indices);
+        }
+        at += static_cast<int>(mesh.vertices.size());
+    }
+    for (Buffers& buffers : ring) {
+        MakeBuffers(buffers.vao, buffers.vbo, buffers.ibo);
+    }
+    MakeBuffers(scenery.vao, scenery.vbo, scenery.ibo);
+    return true;
+}
+
+const MeshBatch::IndexedPart* MeshBatch::PartAt(int first) const {
+    const auto part = std::lower_bound(parts.begin(), parts.end(), first,
+                                       [](const IndexedPart& p, int f) { return p.first < f; });
+    return part != parts.end() && part->first == first ? &*part : nullptr;
+}
+
+void MeshBatch::Append(const MeshDraw& draw) {
+    const IndexedPart* part = PartAt(draw.first);
+    if (part == nullptr) {
+        return;
+    }
+    const glm::mat3 linear{draw.model};
+    const float determinant = glm::determinant(linear);
+    // A part scaled flat to nothing (a sign shrinking away) has no normals to light.
+    if (std::abs(determinant) < 1e-12f) {
+        return;
+    }
+    const glm::mat3 normal = glm::inverseTranspose(linear);
+    const GLuint base = static_cast<GLuint>(frameVertices.size());
+    for (const MeshVertex& v : part->vertices) {
+        frameVertices.push_back(
+            {glm::vec3(draw.model * glm::vec4(v.position, 1.f)),
+             normal * v.normal,
+             {glm::min(glm::vec3(draw.color) * v.tint, glm::vec3(1.f)), draw.color.w},
+             draw.stripes ? 1.f : 0.f});
+    }
+    // A mirroring place turns the winding over; an open part is drawn from both sides.
+    const bool mirrored = determinant < 0.f;
+    for (size_t i = 0; i + 2 < part->indices.size(); i += 3) {
+        const GLuint a = base + part->indices[i];
+        const GLuint b = base + part->indices[i + 1];
+        const GLuint c = base + part->indices[i + 2];
+        if (!part->closed || !mirrored) {
+            frameIndices.insert(frameIndices.end(), {a, b, c});
+        }
+        if (!part->closed || mirrored) {
+            frameIndices.insert(frameIndices.end(), {a, c, b});
+        }
+    }
+}
+
+void MeshBatch::Use(const MeshView& view) {
+    glUseProgram(program);
+    glUniformMatrix4fv(viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniform3fv(camera, 1, glm::value_ptr(view.camera));
+    glUniform3fv(fogColor, 1, glm::value_ptr(view.fog));
+}
+
+void MeshBatch::Submit(Buffers& buffers, const std::vector<WorldVertex>& vertices,
+                       const std::vector<GLuint>& indices) {
+    glBindVertexArray(buffers.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers.vbo);
+    Fill(GL_ARRAY_BUFFER, vertices.size() * sizeof(WorldVertex), vertices.data(),
+         buffers.vertexBytes);
+    Fill(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLuint), indices.data(),
+         buffers.indexBytes);
+}
+
+void MeshBatch::Draw(std::vector<MeshDraw>& draws, bool keepOrder, const MeshView& view) {
+    if (!keepOrder) {
+        std::sort(draws.begin(), draws.end(),
+                  [](const MeshDraw& a, const MeshDraw& b) { return a.distance < b.distance; });
+    }
+    frameVertices.clear();
+    frameIndices.clear();
+    for (const MeshDraw& draw : draws) {
+        Append(draw);
+    }
+    if (frameIndices.empty()) {
+        return;
+    }
+    // Each pass of a frame, and of the frame before, writes its own buffers: a driver must
+    // finish drawing from a buffer before it may overwrite it.
+    Buffers& buffers = ring[next];
+    next = (next + 1) % kRing;
+    Use(view);
+    Submit(buffers, frameVertices, frameIndices);
+    CullBackFaces();
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(frameIndices.size()), GL_UNSIGNED_INT,
+                   nullptr);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
+}
+
+void MeshBatch::SetScenery(const std::vector<MeshDraw>& draws, std::vector<int>& starts) {
+    frameVertices.clear();
+    frameIndices.clear();
+    starts.clear();
+    for (const MeshDraw& draw : draws) {
+        starts.push_back(static_cast<int>(frameIndices.size()));
+        Append(draw);
+    }
+    starts.push_back(static_cast<int>(frameIndices.size()));
+    Submit(scenery, frameVertices, frameIndices);
+    glBindVertexArray(0);
+    sceneryCount = static_cast<GLsizei>(frameIndices.size());
+}
+
+void MeshBatch::DrawScenery(const MeshView& view, int first, int count) {
+    count = std::min(count, sceneryCount - first);
+    if (first < 0 || count <= 0) {
+        return;
+    }
+    Use(view);
+    glBindVertexArray(scenery.vao);
+    CullBackFaces();
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<size_t>(first) * sizeof(GLuint)));
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
+}
+
+}  // namespace sw

@@ -9,6 +9,7 @@
 
 #include "backend/gl/renderer.hpp"
 #include "flow/level_manager.hpp"
+#include "platform/engine.hpp"
 #include "platform/physics.hpp"
 
 namespace sw {

@@ -145,7 +145,7 @@ void Bomb::UpdateDisplay(float seconds) {
     // Whole seconds, rounded half away from zero; as an integer a moment below zero shows "0".
     char text[24];
     const auto written = std::to_chars(std::begin(text), std::end(text), std::llround(seconds));
-    timeTextMesh->SetText({text, written.ptr});
+    timeTextMesh->SetText({text, static_cast<size_t>(written.ptr - text)});
 }
 
 void Bomb::AddTime(float additionalTime) {

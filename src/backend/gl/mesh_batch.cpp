@@ -89,11 +89,11 @@ void Index(const MeshVertex* triangles, size_t count, std::vector<MeshVertex>& u
         size_t operator()(const MeshVertex& v) const {
             uint32_t words[9];
             std::memcpy(words, &v, sizeof words);
-            size_t hash = 1469598103934665603ull;
+            uint64_t hash = 1469598103934665603ull;
             for (uint32_t w : words) {
                 hash = (hash ^ w) * 1099511628211ull;
             }
-            return hash;
+            return static_cast<size_t>(hash);
         }
     };
     struct Same {

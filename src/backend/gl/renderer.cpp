@@ -179,7 +179,6 @@ void Renderer::Draw(const Engine& engine, glm::ivec2 framebuffer) {
 
     const double now = engine.time.time;
     View view;
-    FindRunner(engine);
     if (SetUpView(engine, screen, DangerShake(now), view)) {
         CollectScene(engine, view);
         glEnable(GL_DEPTH_TEST);
@@ -244,6 +243,9 @@ void Renderer::FindLandmarks(const Engine& engine) {
         }
         if (!track && object.CompareTag(content::kTrackTag)) {
             track = &object;
+        }
+        if (object.activeInHierarchy()) {
+            NoteRunner(object);
         }
     }
 }

@@ -59,15 +59,6 @@ GameObject& AddPanel(Engine& engine, Transform& canvas, const char* name, const 
     return panel;
 }
 
-void AddButton(Engine& engine, Transform& parent, const char* name, const char* caption,
-               const glm::vec2& anchor, const glm::vec2& position, const glm::vec2& size,
-               Component& target, const char* method) {
-    GameObject& button = AddElement(engine, parent, name, anchor, position, size);
-    button.AddComponent<Image>().color = kButtonColor;
-    button.AddComponent<Button>().AddListener(target, method);
-    AddLabel(engine, button.transform(), caption, 0.f, 70.f);
-}
-
 // The settings button shows a gear: it opens the settings, it does not pause.
 void AddSettingsButton(Engine& engine, Transform& canvas, UIManager& screens) {
     GameObject& button = AddElement(engine, canvas, "settings", {1.f, 1.f},

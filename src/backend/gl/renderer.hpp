@@ -79,6 +79,8 @@ private:
                  float fade);
     void AddTrack(const GameObject& track);
     static float BoundingRadius(const MeshData& mesh, const glm::mat4& model);
+    // Where a transform places a model: its position, rotation and lossy scale.
+    static glm::mat4 ModelMatrix(const Transform& t);
     // The posed body, its boots and the limp body are in model_drawing.cpp.
     void AddSkinned(const SkinnedMeshRenderer& skinned, const Engine& engine, const View& view);
     PoseSlot& TrackPose(const Animator& animator, const Engine& engine);

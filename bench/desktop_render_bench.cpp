@@ -23,16 +23,25 @@ constexpr double kFrame = 1.0 / 60.0;
 // Far enough in for gates, pickups and the runner to be in view.
 constexpr double kMidRun = 2.5;
 
-void BM_DrawMidRunFrame(benchmark::State& state) {
-    Window window;
+// A window at the default size with the renderer ready to draw in it; without a display the
+// benchmark is skipped with the reason.
+bool OpenScreen(benchmark::State& state, Window& window, Renderer& renderer) {
     std::string error;
     if (!window.Open(Window::kDefaultWidth, Window::kDefaultHeight, error)) {
         state.SkipWithError(("no display: " + error).c_str());
-        return;
+        return false;
     }
-    Renderer renderer;
     if (!renderer.Init(error)) {
         state.SkipWithError(error.c_str());
+        return false;
+    }
+    return true;
+}
+
+void BM_DrawMidRunFrame(benchmark::State& state) {
+    Window window;
+    Renderer renderer;
+    if (!OpenScreen(state, window, renderer)) {
         return;
     }
     MemoryPrefsStorage storage;
@@ -63,14 +72,8 @@ BENCHMARK(BM_DrawMidRunFrame)
 // outside the timing, as a GPU would rasterise it alongside.
 void BM_WindowUpdateAndSubmitMidRun(benchmark::State& state) {
     Window window;
-    std::string error;
-    if (!window.Open(Window::kDefaultWidth, Window::kDefaultHeight, error)) {
-        state.SkipWithError(("no display: " + error).c_str());
-        return;
-    }
     Renderer renderer;
-    if (!renderer.Init(error)) {
-        state.SkipWithError(error.c_str());
+    if (!OpenScreen(state, window, renderer)) {
         return;
     }
     const glm::ivec2 size = window.framebufferSize();

@@ -11,7 +11,9 @@
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
 #include "platform/mesh_renderer.hpp"
+#include "runner/player_movement.hpp"
 #include "track/gate.hpp"
+#include "track/torch.hpp"
 
 namespace sw {
 
@@ -121,15 +123,16 @@ void Autoplayer::LookAround(Engine& engine) {
         if (!object.IsAlive() || object.isTemplate()) {
             continue;
         }
-        if (object.name == "Player") {
+        if (object.GetComponent<PlayerMovement>() != nullptr) {
             runners.emplace_back(&object);
         } else if (object.name == "continue") {
             continueButtons.emplace_back(&object);
         } else if (object.name == "retry") {
             retryButtons.emplace_back(&object);
         }
-        if (object.name == "Torch" || object.CompareTag("Collectible")) {
-            landmarks.push_back({Ref<GameObject>(&object), object.name == "Torch"});
+        const bool torch = object.GetComponent<Torch>() != nullptr;
+        if (torch || object.CompareTag("Collectible")) {
+            landmarks.push_back({Ref<GameObject>(&object), torch});
         }
         for (size_t c = 0; c < object.ComponentCount(); ++c) {
             Component& component = object.ComponentAt(c);

@@ -69,7 +69,8 @@ public:
     // False (and one log line) when this component has no method of that name.
     bool CallMethod(std::string_view method);
 
-    // The name must be one of Methods(): an unknown one is logged at once and not scheduled.
+    // The name must be one of Methods(): an unknown one stops a debug build; a release build
+    // logs it at once and schedules nothing.
     void Invoke(std::string_view method, float delaySeconds);
     void CancelInvoke();
     void CancelInvoke(std::string_view method);

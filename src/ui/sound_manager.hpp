@@ -13,8 +13,7 @@ namespace sw {
 // camera, so they overlap freely.
 class SoundManager final : public ComponentOf<SoundManager> {
 public:
-    // The registered manager, or nullptr when the scene has none.
-    // Null in a scene without sound.
+    // The registered manager, or null in a scene without sound.
     static SoundManager* Instance(const Engine& engine);
 
     const char* backgroundMusic = nullptr;

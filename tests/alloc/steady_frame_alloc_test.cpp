@@ -13,13 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/autoplayer.hpp"
-#include "content/scenes.hpp"
-#include "flow/game_settings.hpp"
 #include "flow/level_manager.hpp"
 #include "platform/engine.hpp"
-#include "support/frames.hpp"
 #include "platform/singleton.hpp"
+#include "support/autoplayed_game.hpp"
 #include "ui/ui_manager.hpp"
 
 namespace {
@@ -65,8 +62,6 @@ void operator delete[](void* p, std::size_t) noexcept {
 
 namespace sw {
 namespace {
-
-using support::kFrame;
 
 struct Tally {
     long long steadyFrames = 0;
@@ -116,32 +111,22 @@ struct SceneMark {
 
 // Plays the level from its load until the next level's scene has loaded.
 Tally PlayLevel(int level) {
-    MemoryPrefsStorage storage;
-    Engine engine(11, storage);
+    support::AutoplayedGame game(11, false, level);
+    Engine& engine = game.engine;
     // Kept records are for tests that read them back; a run writes them out or keeps none.
     engine.log.KeepNone();
-    engine.prefs.SetInt(kLevelCountKey, level);
-    engine.SetBuildList(content::BuildList());
-    engine.LoadScene(content::kGameplayScene);
-    Autoplayer player(false);
     // Reads as absent once the scene it belongs to is gone.
     const Ref<LevelManager> first = FindInstance<LevelManager>(engine);
     Tally tally;
-    double runTime = 0.0;
     // The first frames start the scene's components, which is where they reserve their memory.
-    for (int frame = 0; frame < 2; ++frame, runTime += kFrame) {
-        engine.input.BeginFrame(1080, 1920);
-        player.Feed(engine, runTime);
-        engine.Frame(kFrame);
+    for (int frame = 0; frame < 2; ++frame) {
+        game.Step();
     }
-    while (first && runTime < 300.0) {
+    while (first && game.runTime() < 300.0) {
         const SceneMark before = SceneMark::Of(engine);
         const long long count = allocations.load();
-        engine.input.BeginFrame(1080, 1920);
-        player.Feed(engine, runTime);
-        engine.Frame(kFrame);
+        game.Step();
         const long long made = allocations.load() - count;
-        runTime += kFrame;
         if (SceneMark::Of(engine) == before) {
             ++tally.steadyFrames;
             tally.steadyAllocations += made;

@@ -9,37 +9,15 @@
 
 #include <gtest/gtest.h>
 
-#include "app/autoplayer.hpp"
-#include "content/scenes.hpp"
-#include "platform/engine.hpp"
-#include "platform/prefs.hpp"
+#include "support/autoplayed_game.hpp"
 
 namespace sw {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
 // Long enough for a level to end and the next scene to load.
 constexpr int kFrames = 60 * 60;
 
-class Game {
-public:
-    Game(uint64_t seed, bool playToLose) : engine(seed, storage), player(playToLose) {
-        engine.SetBuildList(content::BuildList());
-        engine.LoadScene(content::kGameplayScene);
-    }
-
-    void Step() {
-        engine.input.BeginFrame(1080, 1920);
-        player.Feed(engine, static_cast<double>(frames) * kFrame);
-        engine.Frame(kFrame);
-        ++frames;
-    }
-
-    MemoryPrefsStorage storage;
-    Engine engine;
-    Autoplayer player;
-    int64_t frames = 0;
-};
+using Game = support::AutoplayedGame;
 
 std::vector<std::string> PlayAlone(uint64_t seed, bool playToLose) {
     Game game(seed, playToLose);

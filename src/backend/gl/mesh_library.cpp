@@ -100,6 +100,21 @@ public:
         return *this;
     }
 
+    // Walks a surface's grid of slices round and stacks up, handing each cell's corners to
+    // `cell`: a and b on this stack, c and d (above b and a) on the next.
+    template <typename At, typename Cell>
+    static void Grid(int slices, int stacks, const At& at, const Cell& cell) {
+        for (int stack = 0; stack < stacks; ++stack) {
+            for (int slice = 0; slice < slices; ++slice) {
+                const glm::vec3 a = at(slice, stack);
+                const glm::vec3 b = at(slice + 1, stack);
+                const glm::vec3 c = at(slice + 1, stack + 1);
+                const glm::vec3 d = at(slice, stack + 1);
+                cell(stack, a, b, c, d);
+            }
+        }
+    }
+
     // The upper half of a sphere of radius 1 on the origin, open at the bottom.
     Builder& Dome(int slices, int stacks) {
         const auto at = [&](int slice, int stack) {
@@ -108,18 +123,14 @@ public:
             return glm::vec3(std::cos(lat) * std::cos(lon), std::sin(lat),
                              std::cos(lat) * std::sin(lon));
         };
-        for (int stack = 0; stack < stacks; ++stack) {
-            for (int slice = 0; slice < slices; ++slice) {
-                const glm::vec3 a = at(slice, stack);
-                const glm::vec3 b = at(slice + 1, stack);
-                const glm::vec3 c = at(slice + 1, stack + 1);
-                const glm::vec3 d = at(slice, stack + 1);
-                Triangle({0.f, 0.f, 0.f}, {a, b, c}, {a, b, c}, kPlain);
-                if (stack + 1 < stacks) {
-                    Triangle({0.f, 0.f, 0.f}, {a, c, d}, {a, c, d}, kPlain);
-                }
-            }
-        }
+        Grid(slices, stacks, at,
+             [&](int stack, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
+                 const glm::vec3& d) {
+                 Triangle({0.f, 0.f, 0.f}, {a, b, c}, {a, b, c}, kPlain);
+                 if (stack + 1 < stacks) {
+                     Triangle({0.f, 0.f, 0.f}, {a, c, d}, {a, c, d}, kPlain);
+                 }
+             });
         return *this;
     }
 
@@ -180,16 +191,12 @@ public:
             return glm::vec3(std::sin(lat) * std::cos(lon), -std::cos(lat),
                              std::sin(lat) * std::sin(lon));
         };
-        for (int stack = 0; stack < stacks; ++stack) {
-            for (int slice = 0; slice < slices; ++slice) {
-                const glm::vec3 a = at(slice, stack);
-                const glm::vec3 b = at(slice + 1, stack);
-                const glm::vec3 c = at(slice + 1, stack + 1);
-                const glm::vec3 d = at(slice, stack + 1);
-                Triangle(center, {a * radius, b * radius, c * radius}, {a, b, c}, tint);
-                Triangle(center, {a * radius, c * radius, d * radius}, {a, c, d}, tint);
-            }
-        }
+        Grid(slices, stacks, at,
+             [&](int, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
+                 const glm::vec3& d) {
+                 Triangle(center, {a * radius, b * radius, c * radius}, {a, b, c}, tint);
+                 Triangle(center, {a * radius, c * radius, d * radius}, {a, c, d}, tint);
+             });
         return *this;
     }
 

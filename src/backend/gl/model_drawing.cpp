@@ -32,11 +32,6 @@ constexpr int kRightArm = 5;
 // A limp body lies on its back, its head toward where it came from, just off the ground.
 constexpr float kLyingLift = 0.13f;
 
-glm::mat4 PlaceOf(const Transform& t) {
-    return glm::scale(glm::translate(glm::mat4(1.f), t.position()) * glm::mat4_cast(t.rotation()),
-                      t.lossyScale());
-}
-
 // The end of a limb box: its centre plus half its length along the limb.
 glm::vec3 LimbEnd(const BodyPart& limb) {
     return limb.center + limb.rotation * glm::vec3(0.f, -0.5f * limb.scale.y, 0.f);
@@ -134,21 +129,21 @@ void Renderer::AddSkinned(const SkinnedMeshRenderer& skinned, const Engine& engi
     if (IsBoot(skinned.mesh)) {
         // A boot that has come off the body stands on its own.
         if (animator == nullptr || !skinned.transform().IsChildOf(animator->transform())) {
-            AddPart(BootAt(glm::vec3(0.f)), PlaceOf(skinned.transform()), distance, view);
+            AddPart(BootAt(glm::vec3(0.f)), ModelMatrix(skinned.transform()), distance, view);
             return;
         }
         const PoseSlot& slot = TrackPose(*animator, engine);
         const BodyPose pose =
             PoseBody(slot.tracker.kind(), slot.tracker.phase(), slot.tracker.mood());
         const BodyPart& leg = pose[IsRightBoot(skinned.mesh) ? kRightLeg : kLeftLeg];
-        AddPart(BootAt(LimbEnd(leg)), PlaceOf(animator->transform()), distance, view);
+        AddPart(BootAt(LimbEnd(leg)), ModelMatrix(animator->transform()), distance, view);
         return;
     }
     BodyPart parts[kBodyPartCount + 4];
     if (animator == nullptr) {
         const int count = DressBody(skinned.mesh, PoseBody(PoseKind::Idle, 0.f), parts);
         const glm::mat4 lying = glm::rotate(
-            glm::translate(PlaceOf(skinned.transform()), glm::vec3(0.f, kLyingLift, 0.f)),
+            glm::translate(ModelMatrix(skinned.transform()), glm::vec3(0.f, kLyingLift, 0.f)),
             -glm::half_pi<float>(), glm::vec3(1.f, 0.f, 0.f));
         for (int i = 0; i < count; ++i) {
             AddPart(parts[i], lying, distance, view);
@@ -159,7 +154,7 @@ void Renderer::AddSkinned(const SkinnedMeshRenderer& skinned, const Engine& engi
     const int count =
         DressBody(skinned.mesh,
                   PoseBody(slot.tracker.kind(), slot.tracker.phase(), slot.tracker.mood()), parts);
-    const glm::mat4 model = PlaceOf(animator->transform());
+    const glm::mat4 model = ModelMatrix(animator->transform());
     for (int i = 0; i < count; ++i) {
         AddPart(parts[i], model, distance, view);
     }

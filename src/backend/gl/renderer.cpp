@@ -45,11 +45,6 @@ constexpr float kEdgeHeight = 0.1f;
 // Where the meshes' fog (mesh_batch.cpp) has hidden everything.
 constexpr float kFogEnd = 160.f;
 
-glm::mat4 ModelMatrix(const Transform& t) {
-    return glm::scale(glm::translate(glm::mat4(1.f), t.position()) * glm::mat4_cast(t.rotation()),
-                      t.lossyScale());
-}
-
 glm::mat4 BoxMatrix(const glm::vec3& center, const glm::vec3& size) {
     return glm::scale(glm::translate(glm::mat4(1.f), center), size);
 }
@@ -179,7 +174,6 @@ void Renderer::Draw(const Engine& engine, glm::ivec2 framebuffer) {
 
     const double now = engine.time.time;
     View view;
-    FindRunner(engine);
     if (SetUpView(engine, screen, DangerShake(now), view)) {
         CollectScene(engine, view);
         glEnable(GL_DEPTH_TEST);
@@ -244,6 +238,9 @@ void Renderer::FindLandmarks(const Engine& engine) {
         }
         if (!track && object.CompareTag(content::kTrackTag)) {
             track = &object;
+        }
+        if (object.activeInHierarchy()) {
+            NoteRunner(object);
         }
     }
 }
@@ -376,6 +373,11 @@ bool Renderer::View::Sees(const glm::vec3& center, float radius) const {
         return glm::dot(glm::vec3(plane), center) + plane.w >=
                -radius * glm::length(glm::vec3(plane));
     });
+}
+
+glm::mat4 Renderer::ModelMatrix(const Transform& t) {
+    return glm::scale(glm::translate(glm::mat4(1.f), t.position()) * glm::mat4_cast(t.rotation()),
+                      t.lossyScale());
 }
 
 float Renderer::BoundingRadius(const MeshData& mesh, const glm::mat4& model) {

@@ -79,6 +79,8 @@ private:
                  float fade);
     void AddTrack(const GameObject& track);
     static float BoundingRadius(const MeshData& mesh, const glm::mat4& model);
+    // Where a transform places a model: its position, rotation and lossy scale.
+    static glm::mat4 ModelMatrix(const Transform& t);
     // The posed body, its boots and the limp body are in model_drawing.cpp.
     void AddSkinned(const SkinnedMeshRenderer& skinned, const Engine& engine, const View& view);
     PoseSlot& TrackPose(const Animator& animator, const Engine& engine);
@@ -86,7 +88,8 @@ private:
     void AddBillboard(const glm::vec3& center, float size, const glm::vec4& color, QuadStyle style,
                       const View& view);
     // The marks of renderer_marks.cpp: what the scene data leaves to the picture.
-    void FindRunner(const Engine& engine);
+    // The runner and the bomb, by their components, as FindLandmarks passes their object.
+    void NoteRunner(const GameObject& object);
     float FadeFor(const GameObject& object) const;
     void AddShadow(const glm::vec3& at, float radius, float strength);
     void AddGateSign(const Gate& gate, float fade);
@@ -121,7 +124,8 @@ private:
     std::vector<PoseSlot> poses;
     std::vector<Particle> particles;
     // Found again only when objects have come or gone, so that drawing an object asks for no
-    // names: the ground to draw the track on, and mesh ids by name pointer.
+    // names: the ground to draw the track on (by its tag), the runner and the bomb (by their
+    // components), and mesh ids by name pointer.
     void FindLandmarks(const Engine& engine);
     int MeshId(const char* name);
     size_t objectsSeen = 0;

@@ -10,7 +10,7 @@
 #include "backend/gl/symbol_quads.hpp"
 #include "bomb/bomb.hpp"
 #include "bomb/wire.hpp"
-#include "platform/engine.hpp"
+#include "platform/game_object.hpp"
 #include "runner/player_movement.hpp"
 #include "track/collectible.hpp"
 #include "track/gate.hpp"
@@ -66,14 +66,15 @@ const Transform* ItemOf(const GameObject& object) {
 
 }  // namespace
 
-void Renderer::FindRunner(const Engine& engine) {
+// Kept while they live, even when their object is later switched off.
+void Renderer::NoteRunner(const GameObject& object) {
     if (!runner) {
-        if (const PlayerMovement* movement = engine.FindObjectOfType<PlayerMovement>()) {
+        if (const PlayerMovement* movement = object.GetComponent<PlayerMovement>()) {
             runner = &movement->transform();
         }
     }
     if (!bomb) {
-        bomb = engine.FindObjectOfType<Bomb>();
+        bomb = object.GetComponent<Bomb>();
     }
 }
 

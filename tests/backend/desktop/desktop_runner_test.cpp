@@ -12,7 +12,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include "app/autoplayer.hpp"
 #include "backend/desktop/window.hpp"
@@ -22,7 +21,6 @@
 #include "bomb/requiremet_cell.hpp"
 #include "content/scenes.hpp"
 #include "flow/level_manager.hpp"
-#include "flow/settings.hpp"
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
 #include "platform/mesh_renderer.hpp"
@@ -30,12 +28,15 @@
 #include "platform/text_mesh.hpp"
 #include "test_environment.hpp"
 #include "track/gate.hpp"
+#include "window_runs.hpp"
 
 namespace sw {
 namespace {
 
-constexpr uint64_t kSeed = 11;
-constexpr int kFps = 30;
+using testing::LoadPicture;
+using testing::Picture;
+using testing::ScenesWithoutMenu;
+
 constexpr double kIntroTime = 0.3;
 
 namespace fs = std::filesystem;
@@ -163,27 +164,6 @@ Seen Look(const Engine& engine) {
     return seen;
 }
 
-// Notes the scene in the frames the screenshots are taken of: the first frame whose game time
-// has reached a shot's time, as the runner decides.
-class ShotWatcher final : public RunObserver {
-public:
-    explicit ShotWatcher(std::vector<double> times) : times(std::move(times)) {}
-
-    bool AfterFrame(Engine& engine) override {
-        while (next < times.size() && times[next] <= engine.time.time + 1e-9) {
-            seen.push_back(Look(engine));
-            ++next;
-        }
-        return false;
-    }
-
-    std::vector<Seen> seen;
-
-private:
-    std::vector<double> times;
-    size_t next = 0;
-};
-
 // Finds, in a headless run of the same seed, when a gate row is close ahead and when the level
 // ends.
 class MomentFinder final : public RunObserver {
@@ -216,30 +196,6 @@ public:
     double levelEnd = -1.0;
 };
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;
-
-    glm::vec3 At(glm::vec2 point) const {
-        const int x = std::clamp(static_cast<int>(point.x), 0, width - 1);
-        const int y = std::clamp(height - 1 - static_cast<int>(point.y), 0, height - 1);
-        const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-        return {p[0], p[1], p[2]};
-    }
-};
-
-Picture Load(const std::string& path) {
-    Picture picture;
-    int channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 3);
-    if (data != nullptr) {
-        picture.rgb.assign(data, data + static_cast<size_t>(picture.width) * picture.height * 3);
-        stbi_image_free(data);
-    }
-    return picture;
-}
-
 // Lighting and the dimming panels change how bright a colour looks, not its hue: compare the
 // shares of red, green and blue.
 bool SameHue(const glm::vec3& pixel, const glm::vec3& color) {
@@ -258,18 +214,6 @@ int Matches(const Picture& picture, const Mark& mark) {
         found += SameHue(picture.At(point), mark.color) ? 1 : 0;
     }
     return found;
-}
-
-// The game's scenes without the main menu, which covers the start of the first level by design:
-// these pictures are of the run.
-std::vector<SceneEntry> ScenesWithoutMenu() {
-    static void (*const gameplay)(Engine&) = content::BuildList()[content::kGameplayScene].build;
-    std::vector<SceneEntry> scenes = content::BuildList();
-    scenes[content::kGameplayScene].build = [](Engine& engine) {
-        gameplay(engine);
-        engine.FindObjectOfType<Settings>()->_settings.shouldUseLoader = false;
-    };
-    return scenes;
 }
 
 std::string Bytes(const std::string& path) {
@@ -308,38 +252,9 @@ int BarFill(const Picture& picture, const UiRect& bar) {
                        });
 }
 
-class DesktopRunTest : public ::testing::Test {
+class DesktopRunTest : public testing::WindowRunTest {
 protected:
-    void SetUp() override {
-        if (!testing::EnsureDisplay()) {
-            GTEST_SKIP() << "no X display, and Xvfb would not start";
-        }
-        testing::WaveAudioFile();
-        folder = fs::path(::testing::TempDir()) / ("snipwire-shots-" + std::to_string(getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    // A failed test leaves its pictures behind to be looked at.
-    void TearDown() override {
-        if (!HasFailure()) {
-            fs::remove_all(folder);
-        }
-    }
-
-    Options RunOptions(double seconds, const char* prefs) const {
-        Options options;
-        options.seed = kSeed;
-        options.fps = kFps;
-        options.screenWidth = Window::kDefaultWidth;
-        options.screenHeight = Window::kDefaultHeight;
-        options.seconds = seconds;
-        options.prefsPath = (folder / prefs).string();
-        return options;
-    }
-
-    std::string Shot(const char* name) const { return (folder / name).string(); }
-
-    fs::path folder;
+    DesktopRunTest() : WindowRunTest("snipwire-shots-") {}
 };
 
 TEST_F(DesktopRunTest, ScreenshotsShowTheTrackGatesCountdownAndRequirements) {
@@ -361,7 +276,7 @@ TEST_F(DesktopRunTest, ScreenshotsShowTheTrackGatesCountdownAndRequirements) {
     for (const ScreenshotRequest& shot : options.screenshots) {
         times.push_back(shot.time);
     }
-    ShotWatcher watcher(times);
+    testing::ShotWatcher<Seen> watcher(times, Look);
     Autoplayer player(false);
     const std::optional<RunSummary> summary =
         RunWindowed(options, ScenesWithoutMenu(), content::kGameplayScene, &player, &watcher);
@@ -376,7 +291,7 @@ TEST_F(DesktopRunTest, ScreenshotsShowTheTrackGatesCountdownAndRequirements) {
         const std::string& path = options.screenshots[i].path;
         const Seen& seen = watcher.seen[i];
         SCOPED_TRACE(path + " at " + std::to_string(seen.time) + " s");
-        pictures.push_back(Load(path));
+        pictures.push_back(LoadPicture(path));
         const Picture& picture = pictures.back();
         ASSERT_EQ(picture.width, seen.size.x);
         ASSERT_EQ(picture.height, seen.size.y);
@@ -487,8 +402,8 @@ TEST_F(DesktopRunTest, AtTheLevelEndTheCameraFramesTheBombForTheFingertip) {
                            }) /
                (lower.size().x * lower.size().y);
     };
-    const Picture running = Load(Shot("running.png"));
-    const Picture framed = Load(Shot("framed.png"));
+    const Picture running = LoadPicture(Shot("running.png"));
+    const Picture framed = LoadPicture(Shot("framed.png"));
     ASSERT_GT(framed.width, 0);
     ASSERT_GT(running.width, 0);
     EXPECT_GT(darkBelow(framed), 0.22f) << "the bomb fills the lower half";

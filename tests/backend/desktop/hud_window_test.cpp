@@ -1,6 +1,5 @@
 // The HUD as a player sees it in the window: the prompt at the intro of a level reached by
 // winning the one before, and the contrast of the requirement cells' numbers.
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -9,7 +8,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include "app/autoplayer.hpp"
 #include "backend/desktop/desktop_runner.hpp"
@@ -19,45 +17,27 @@
 #include "bomb/requiremet_cell.hpp"
 #include "content/scenes.hpp"
 #include "flow/level_manager.hpp"
-#include "flow/settings.hpp"
 #include "platform/singleton.hpp"
 #include "platform/text_mesh.hpp"
 #include "test_environment.hpp"
 #include "ui/level_state_hint.hpp"
+#include "window_runs.hpp"
 
 namespace sw {
 namespace {
 
+using testing::LoadPicture;
+using testing::Picture;
+using testing::ScenesWithoutMenu;
+
 namespace fs = std::filesystem;
 
-constexpr uint64_t kSeed = 11;
-constexpr int kFps = 30;
 // Past the level's fade in from black.
 constexpr double kIntroShown = 0.45;
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;
-
-    // 0..1 per channel; points in pixels from the bottom-left.
-    glm::vec3 At(int x, int y) const {
-        x = std::clamp(x, 0, width - 1);
-        y = std::clamp(height - 1 - y, 0, height - 1);
-        const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-        return glm::vec3(p[0], p[1], p[2]) / 255.f;
-    }
-};
-
-Picture Load(const std::string& path) {
-    Picture picture;
-    int channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 3);
-    if (data != nullptr) {
-        picture.rgb.assign(data, data + static_cast<size_t>(picture.width) * picture.height * 3);
-        stbi_image_free(data);
-    }
-    return picture;
+// 0..1 per channel, at a whole pixel.
+glm::vec3 Shade(const Picture& picture, int x, int y) {
+    return picture.At(glm::vec2(x, y)) / 255.f;
 }
 
 template <typename Test>
@@ -65,7 +45,7 @@ int CountIn(const Picture& picture, const UiRect& r, Test&& test) {
     int count = 0;
     for (int x = static_cast<int>(r.min.x); x <= static_cast<int>(r.max.x); ++x) {
         for (int y = static_cast<int>(r.min.y); y <= static_cast<int>(r.max.y); ++y) {
-            count += test(picture.At(x, y)) ? 1 : 0;
+            count += test(Shade(picture, x, y)) ? 1 : 0;
         }
     }
     return count;
@@ -122,26 +102,6 @@ Seen Look(const Engine& engine) {
     return seen;
 }
 
-// Notes the scene in the first frame at or after each time.
-class Watcher final : public RunObserver {
-public:
-    explicit Watcher(std::vector<double> times) : times(std::move(times)) {}
-
-    bool AfterFrame(Engine& engine) override {
-        while (next < times.size() && times[next] <= engine.time.time + 1e-9) {
-            seen.push_back(Look(engine));
-            ++next;
-        }
-        return false;
-    }
-
-    std::vector<Seen> seen;
-
-private:
-    std::vector<double> times;
-    size_t next = 0;
-};
-
 // In a headless run of the same seed: when the second level has faded in, and when its run
 // is under way.
 class SecondLevelFinder final : public RunObserver {
@@ -165,47 +125,9 @@ public:
     double playing = -1.0;
 };
 
-// The game's scenes without the main menu, which covers the start of the first level.
-std::vector<SceneEntry> ScenesWithoutMenu() {
-    static void (*const gameplay)(Engine&) = content::BuildList()[content::kGameplayScene].build;
-    std::vector<SceneEntry> scenes = content::BuildList();
-    scenes[content::kGameplayScene].build = [](Engine& engine) {
-        gameplay(engine);
-        engine.FindObjectOfType<Settings>()->_settings.shouldUseLoader = false;
-    };
-    return scenes;
-}
-
-class HudWindowTest : public ::testing::Test {
+class HudWindowTest : public testing::WindowRunTest {
 protected:
-    void SetUp() override {
-        if (!testing::EnsureDisplay()) {
-            GTEST_SKIP() << "no X display, and Xvfb would not start";
-        }
-        testing::WaveAudioFile();
-        folder = fs::path(::testing::TempDir()) / ("snipwire-hud-" + std::to_string(getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    // A failed test leaves its pictures behind to be looked at.
-    void TearDown() override {
-        if (!HasFailure()) {
-            fs::remove_all(folder);
-        }
-    }
-
-    Options RunOptions(double seconds, const char* prefs) const {
-        Options options;
-        options.seed = kSeed;
-        options.fps = kFps;
-        options.screenWidth = Window::kDefaultWidth;
-        options.screenHeight = Window::kDefaultHeight;
-        options.seconds = seconds;
-        options.prefsPath = (folder / prefs).string();
-        return options;
-    }
-
-    std::string Shot(const char* name) const { return (folder / name).string(); }
+    HudWindowTest() : WindowRunTest("snipwire-hud-") {}
 
     // Every number on a cell stands out from the cell by at least 4.5:1: the pixels of the
     // number's middle that differ most from the cell.
@@ -214,8 +136,8 @@ protected:
             if (cell.amount <= 0) {
                 continue;
             }
-            const glm::vec3 background = picture.At(static_cast<int>(cell.rect.min.x + 6.f),
-                                                    static_cast<int>(cell.rect.min.y + 6.f));
+            const glm::vec3 background = Shade(picture, static_cast<int>(cell.rect.min.x + 6.f),
+                                               static_cast<int>(cell.rect.min.y + 6.f));
             EXPECT_LT(glm::length(background - cell.color), 0.08f) << "the cell's own colour";
             const glm::vec2 inset = cell.rect.size() * 0.25f;
             const UiRect middle{cell.rect.min + inset, cell.rect.max - inset};
@@ -228,8 +150,6 @@ protected:
                 << cell.color.y << "," << cell.color.z;
         }
     }
-
-    fs::path folder;
 };
 
 // The second level's intro, reached by winning the first in the same window, asks for the
@@ -251,16 +171,16 @@ TEST_F(HudWindowTest, TheSecondLevelsIntroShowsItsHintAndTheCellsRead) {
     options.screenshots = {{kIntroShown, Shot("first.png")},
                            {introAt, Shot("second.png")},
                            {runAt, Shot("running.png")}};
-    Watcher watcher({kIntroShown, introAt, runAt});
+    testing::ShotWatcher<Seen> watcher({kIntroShown, introAt, runAt}, Look);
     Autoplayer player(false);
     const std::optional<RunSummary> summary =
         RunWindowed(options, ScenesWithoutMenu(), content::kGameplayScene, &player, &watcher);
     ASSERT_TRUE(summary.has_value());
     ASSERT_EQ(summary->exitCode, 0);
     ASSERT_EQ(watcher.seen.size(), 3u);
-    const Picture first = Load(Shot("first.png"));
-    const Picture second = Load(Shot("second.png"));
-    const Picture running = Load(Shot("running.png"));
+    const Picture first = LoadPicture(Shot("first.png"));
+    const Picture second = LoadPicture(Shot("second.png"));
+    const Picture running = LoadPicture(Shot("running.png"));
     ASSERT_GT(second.width, 0);
     ASSERT_GT(running.width, 0);
 
@@ -294,11 +214,11 @@ TEST_F(HudWindowTest, EveryColoursNumberReadsOnItsCell) {
         options.seed = static_cast<uint64_t>(level);
         const std::string shot = Shot(("cells" + std::to_string(level) + ".png").c_str());
         options.screenshots = {{kIntroShown, shot}};
-        Watcher watcher({kIntroShown});
+        testing::ShotWatcher<Seen> watcher({kIntroShown}, Look);
         ASSERT_TRUE(
             RunWindowed(options, ScenesWithoutMenu(), content::kGameplayScene, nullptr, &watcher));
         ASSERT_EQ(watcher.seen.size(), 1u);
-        ExpectReadableCells(Load(shot), watcher.seen[0]);
+        ExpectReadableCells(LoadPicture(shot), watcher.seen[0]);
         for (const Seen::Cell& cell : watcher.seen[0].cells) {
             if (std::none_of(colours.begin(), colours.end(), [&](const glm::vec3& c) {
                     return glm::length(c - cell.color) < 1e-3f;

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/autoplayer.hpp"
+#include "backend/desktop/multisample_frame.hpp"
 #include "backend/desktop/window.hpp"
 #include "backend/gl/renderer.hpp"
 #include "content/scenes.hpp"
@@ -35,6 +36,7 @@ void BM_DrawMidRunFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    MultisampleFrame frame;
     MemoryPrefsStorage storage;
     Engine engine(11, storage);
     engine.SetBuildList(content::BuildList());
@@ -47,7 +49,9 @@ void BM_DrawMidRunFrame(benchmark::State& state) {
         engine.Frame(kFrame);
     }
     for (auto _ : state) {
+        frame.Begin(size);
         renderer.Draw(engine, size);
+        frame.Resolve();
         // The software renderer draws on its own threads: wait for the picture to be done.
         glFinish();
     }
@@ -73,6 +77,7 @@ void BM_WindowUpdateAndSubmitMidRun(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    MultisampleFrame frame;
     const glm::ivec2 size = window.framebufferSize();
     std::unique_ptr<bench::Play> play;
     int frames = 0;
@@ -81,15 +86,32 @@ void BM_WindowUpdateAndSubmitMidRun(benchmark::State& state) {
         while (!play || frames >= 180 || !play->InState(LevelManager::LevelState::Playing)) {
             play.reset();
             play = std::make_unique<bench::Play>(10, false);
-            play->PlayUntil([&] { return play->InState(LevelManager::LevelState::Playing); });
+            // Drawn, untimed, every frame up to the stretch measured, as the window draws: the
+            // first picture of a fresh engine's scene costs Mesa's software renderer some 20 ms,
+            // which the game, one engine drawing every level's build and start, never pays.
+            const auto drawn = [&](auto until) {
+                return [&, until] {
+                    frame.Begin(size);
+                    renderer.Draw(play->engine, size);
+                    frame.Resolve();
+                    glFinish();
+                    return until();
+                };
+            };
+            play->PlayUntil(
+                drawn([&] { return play->InState(LevelManager::LevelState::Playing); }));
             const double from = play->runTime + kMidRun;
-            play->PlayUntil([&] { return play->runTime >= from; });
+            play->PlayUntil(drawn([&] { return play->runTime >= from; }));
             frames = 0;
         }
         const auto start = std::chrono::steady_clock::now();
         play->Step();
+        frame.Begin(size);
         renderer.Draw(play->engine, size);
         const double seconds = bench::SecondsSince(start);
+        // The resolve waits for the picture here, where the software renderer draws it; a
+        // graphics processor does both alongside.
+        frame.Resolve();
         glFinish();
         ++frames;
         percentiles.Add(seconds);

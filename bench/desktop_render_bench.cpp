@@ -109,8 +109,8 @@ void BM_WindowUpdateAndSubmitMidRun(benchmark::State& state) {
         frame.Begin(size);
         renderer.Draw(play->engine, size);
         const double seconds = bench::SecondsSince(start);
-        // The resolve waits for the picture here, where the software renderer draws it; a
-        // graphics processor does both alongside.
+        // The resolve goes with the rasterisation: drawn, it is one call; blitted, the software
+        // renderer makes it wait for the picture, which a graphics processor does alongside.
         frame.Resolve();
         glFinish();
         ++frames;

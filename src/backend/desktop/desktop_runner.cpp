@@ -7,6 +7,7 @@
 #include "backend/common/app_visibility.hpp"
 #include "backend/common/keyboard_text.hpp"
 #include "backend/desktop/audio_player.hpp"
+#include "backend/desktop/multisample_frame.hpp"
 #include "backend/desktop/screenshot.hpp"
 #include "backend/desktop/window.hpp"
 #include "backend/gl/pointer_router.hpp"
@@ -82,6 +83,7 @@ std::optional<RunSummary> RunWindowed(const Options& options, const std::vector<
         summary.exitCode = 1;
         return summary;
     }
+    MultisampleFrame frame;
     AudioPlayer audio(SoundsFolder());
 
     std::optional<RunEngine> run;
@@ -124,7 +126,9 @@ std::optional<RunSummary> RunWindowed(const Options& options, const std::vector<
         runTime += frameTime;
         ++summary.frames;
         PlayAudio(audio, engine);
+        frame.Begin(size);
         renderer.Draw(engine, size);
+        frame.Resolve();
         if (!TakeScreenshots(shots, engine.time.time, size)) {
             summary.exitCode = 1;
         }

@@ -65,9 +65,11 @@ bool Window::Open(int width, int height, std::string& error) {
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
-    glfwWindowHint(GLFW_DEPTH_BITS, 24);
-    // Four samples a pixel smooth the edges of the gates, the track and the runner.
-    glfwWindowHint(GLFW_SAMPLES, 4);
+    // Frames are drawn, multisampled and with their depth, elsewhere (MultisampleFrame) and
+    // only copied in: the window's own framebuffer needs neither.
+    glfwWindowHint(GLFW_DEPTH_BITS, 0);
+    glfwWindowHint(GLFW_STENCIL_BITS, 0);
+    glfwWindowHint(GLFW_SAMPLES, 0);
     handle = glfwCreateWindow(width, height, "Snipwire", nullptr, nullptr);
     if (handle == nullptr) {
         error = lastGlfwError.empty() ? "cannot open a window" : lastGlfwError;

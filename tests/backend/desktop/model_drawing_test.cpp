@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "backend/desktop/multisample_frame.hpp"
 #include "backend/desktop/window.hpp"
 #include "backend/gl/renderer.hpp"
 #include "content/scenes.hpp"
@@ -62,8 +63,11 @@ protected:
         }
     }
 
+    // As the window's loop draws: into the multisampled frame, then resolved into the window.
     void Draw() {
+        frame.Begin(framebuffer());
         renderer->Draw(*engine, framebuffer());
+        frame.Resolve();
         glFinish();
     }
 
@@ -106,6 +110,7 @@ protected:
 
     Window window;
     std::optional<Renderer> renderer;
+    MultisampleFrame frame;
     MemoryPrefsStorage storage;
     std::optional<Engine> engine;
     ModelController* model = nullptr;

@@ -1,0 +1,150 @@
+#include "backend/desktop/multisample_frame.hpp"
+
+#include <GLES3/gl31.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include <glm/common.hpp>
+
+#include "backend/gl/gl_program.hpp"
+
+namespace sw {
+namespace {
+
+// One triangle over the whole window, made from the vertex index alone.
+constexpr const char* kResolveVertexShader = R"(#version 310 es
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kResolveFragmentShader = R"(#version 310 es
+precision highp float;
+uniform highp sampler2DMS uFrame;
+out vec4 outColor;
+void main() {
+    ivec2 at = ivec2(gl_FragCoord.xy);
+    outColor = 0.25 * (texelFetch(uFrame, at, 0) + texelFetch(uFrame, at, 1) +
+                       texelFetch(uFrame, at, 2) + texelFetch(uFrame, at, 3));
+}
+)";
+
+}  // namespace
+
+MultisampleFrame::~MultisampleFrame() {
+    Release();
+    if (resolveProgram != 0) {
+        glDeleteProgram(resolveProgram);
+        glDeleteVertexArrays(1, &emptyVertexArray);
+    }
+}
+
+void MultisampleFrame::Release() {
+    if (framebuffer != 0) {
+        glDeleteFramebuffers(1, &framebuffer);
+        if (resolveProgram != 0) {
+            glDeleteTextures(1, &color);
+        } else {
+            glDeleteRenderbuffers(1, &color);
+        }
+        glDeleteRenderbuffers(1, &depth);
+    }
+    framebuffer = color = depth = 0;
+    usable = false;
+}
+
+bool MultisampleFrame::MakeResolveProgram() {
+    triedProgram = true;
+    GLint major = 0;
+    GLint minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_COLOR_TEXTURE_SAMPLES, &maxSamples);
+    if (major * 10 + minor < 31 || maxSamples < kSamples) {
+        return false;
+    }
+    std::string error;
+    resolveProgram = BuildProgram(kResolveVertexShader, kResolveFragmentShader, error);
+    if (resolveProgram == 0) {
+        return false;
+    }
+    glGenVertexArrays(1, &emptyVertexArray);
+    return true;
+}
+
+void MultisampleFrame::Make(glm::ivec2 size) {
+    Release();
+    madeSize = size;
+    if (!triedProgram) {
+        MakeResolveProgram();
+    }
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    GLsizei samples = kSamples;
+    if (resolveProgram != 0) {
+        glGenTextures(1, &color);
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, color);
+        glTexStorage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, size.x, size.y,
+                                  GL_TRUE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE,
+                               color, 0);
+    } else {
+        GLint maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        samples = std::min(samples, static_cast<GLsizei>(maxSamples));
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    }
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x,
+                                     size.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    usable = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!usable) {
+        std::fprintf(stderr, "snipwire: no multisampled frame; edges are drawn unsmoothed\n");
+        Release();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+}
+
+void MultisampleFrame::Begin(glm::ivec2 size) {
+    size = glm::max(size, glm::ivec2(1));
+    if (size != madeSize) {
+        Make(size);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, usable ? framebuffer : 0);
+}
+
+void MultisampleFrame::Resolve() {
+    if (!usable) {
+        return;
+    }
+    if (resolveProgram == 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, madeSize.x, madeSize.y, 0, 0, madeSize.x, madeSize.y,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, madeSize.x, madeSize.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(resolveProgram);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, color);
+    glBindVertexArray(emptyVertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
+}  // namespace sw

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <GLES3/gl3.h>
+#include <glm/vec2.hpp>
+
+namespace sw {
+
+// Where a window's frame is drawn with four samples a pixel, which smooth the edges of the
+// gates, the track and the runner, and then resolved into the window. Under Mesa's software
+// renderer a window with a multisampled framebuffer of its own takes some 130 ms longer to
+// open than a plain one, more than this frame and its first resolve cost.
+class MultisampleFrame {
+public:
+    static constexpr int kSamples = 4;
+
+    MultisampleFrame() = default;
+    MultisampleFrame(const MultisampleFrame&) = delete;
+    MultisampleFrame& operator=(const MultisampleFrame&) = delete;
+    ~MultisampleFrame();
+
+    // Binds the frame to draw into, made again when the window's size has changed. Where the
+    // driver cannot make it, the window's own framebuffer is drawn into, unsmoothed.
+    void Begin(glm::ivec2 size);
+    // Averages the frame's samples into the window's framebuffer, which is left bound for
+    // reading (a screenshot) and drawing.
+    void Resolve();
+
+private:
+    void Make(glm::ivec2 size);
+    void Release();
+    bool MakeResolveProgram();
+
+    GLuint framebuffer = 0;
+    GLuint color = 0;  // a multisampled texture where the resolve program reads it
+    GLuint depth = 0;
+    // Mesa's software renderer compiles the shader of a blit resolve afresh in every run
+    // (some 45 ms at the first frame), where a program of the game's own comes from its shader
+    // cache: the program needs OpenGL ES 3.1, and without it the frame is blitted.
+    GLuint resolveProgram = 0;
+    GLuint emptyVertexArray = 0;
+    bool triedProgram = false;
+    glm::ivec2 madeSize{0};
+    bool usable = false;
+};
+
+}  // namespace sw

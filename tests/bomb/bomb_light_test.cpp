@@ -15,8 +15,8 @@
 #include "platform/camera_shake.hpp"
 #include "platform/engine.hpp"
 #include "platform/prefs.hpp"
-#include "support/frames.hpp"
 #include "platform/singleton.hpp"
+#include "support/frames.hpp"
 
 namespace sw {
 namespace {

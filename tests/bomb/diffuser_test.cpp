@@ -22,8 +22,8 @@
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
 #include "platform/prefs.hpp"
-#include "support/frames.hpp"
 #include "platform/singleton.hpp"
+#include "support/frames.hpp"
 
 namespace sw {
 namespace {

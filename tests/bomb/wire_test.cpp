@@ -20,8 +20,8 @@
 #include "platform/engine.hpp"
 #include "platform/particle_system.hpp"
 #include "platform/prefs.hpp"
-#include "support/frames.hpp"
 #include "platform/singleton.hpp"
+#include "support/frames.hpp"
 
 namespace sw {
 namespace {

@@ -17,10 +17,10 @@
 #include "platform/component.hpp"
 #include "platform/engine.hpp"
 #include "platform/prefs.hpp"
+#include "platform/singleton.hpp"
 #include "support/call_in_update.hpp"
 #include "support/frames.hpp"
 #include "support/log_records.hpp"
-#include "platform/singleton.hpp"
 
 namespace sw::fixture {
 

@@ -8,8 +8,8 @@
 #include "flow/settings.hpp"
 #include "level_fixture.hpp"
 #include "platform/attribution_agent.hpp"
-#include "support/frames.hpp"
 #include "platform/engine.hpp"
+#include "support/frames.hpp"
 
 namespace sw {
 namespace {

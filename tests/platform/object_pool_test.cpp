@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine.hpp"
-#include "support/frames.hpp"
 #include "platform/singleton.hpp"
+#include "support/frames.hpp"
 
 namespace sw {
 namespace {

@@ -13,8 +13,8 @@
 #include "../flow/level_fixture.hpp"
 #include "backend/headless/headless_runner.hpp"
 #include "flow/settings.hpp"
-#include "support/frames.hpp"
 #include "platform/engine.hpp"
+#include "support/frames.hpp"
 
 namespace sw {
 namespace {

@@ -16,9 +16,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/button.hpp"
+#include "platform/engine.hpp"
 #include "support/frames.hpp"
 #include "support/greeter.hpp"
-#include "platform/engine.hpp"
 
 namespace sw {
 namespace {

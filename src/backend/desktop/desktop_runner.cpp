@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
 #include "backend/common/app_visibility.hpp"
 #include "backend/common/keyboard_text.hpp"
@@ -73,18 +74,29 @@ std::optional<RunSummary> RunWindowed(const Options& options, const std::vector<
     }
     Window window;
     std::string error;
-    if (!window.Open(Window::kDefaultWidth, Window::kDefaultHeight, error)) {
+    if (!window.Connect(error)) {
         std::fprintf(stderr, "snipwire: no display (%s)\n", error.c_str());
         return std::nullopt;
     }
-    Renderer renderer;
-    if (!renderer.Init(error)) {
+    // Making the context is most of the start; what needs none is made meanwhile.
+    std::optional<Renderer> renderer;
+    std::optional<AudioPlayer> audio;
+    std::thread prepare([&renderer, &audio] {
+        renderer.emplace().LoadFont();
+        audio.emplace(SoundsFolder());
+    });
+    const bool opened = window.Open(Window::kDefaultWidth, Window::kDefaultHeight, error);
+    prepare.join();
+    if (!opened) {
+        std::fprintf(stderr, "snipwire: no display (%s)\n", error.c_str());
+        return std::nullopt;
+    }
+    if (!renderer->Init(error)) {
         std::fprintf(stderr, "error: cannot draw: %s\n", error.c_str());
         summary.exitCode = 1;
         return summary;
     }
     MultisampleFrame frame;
-    AudioPlayer audio(SoundsFolder());
 
     std::optional<RunEngine> run;
     if ((summary.exitCode = OpenRun(options, scenes, firstScene, summary.seed, run)) != 0) {
@@ -120,14 +132,14 @@ std::optional<RunSummary> RunWindowed(const Options& options, const std::vector<
             keyboard.Apply(engine);
         }
         // What a button press between frames asked for; the frame would drop it.
-        PlayAudio(audio, engine);
+        PlayAudio(*audio, engine);
         const double frameTime = FrameTime(fixedStep, stepTime, summary.frames, last);
         engine.Frame(frameTime);
         runTime += frameTime;
         ++summary.frames;
-        PlayAudio(audio, engine);
+        PlayAudio(*audio, engine);
         frame.Begin(size);
-        renderer.Draw(engine, size);
+        renderer->Draw(engine, size);
         frame.Resolve();
         if (!TakeScreenshots(shots, engine.time.time, size)) {
             summary.exitCode = 1;

@@ -49,15 +49,25 @@ void RememberError(int /*code*/, const char* description) {
 Window::~Window() {
     if (handle != nullptr) {
         glfwDestroyWindow(handle);
+    }
+    if (connected) {
         glfwTerminate();
     }
 }
 
-bool Window::Open(int width, int height, std::string& error) {
+bool Window::Connect(std::string& error) {
     glfwSetErrorCallback(&RememberError);
     lastGlfwError.clear();
     if (glfwInit() != GLFW_TRUE) {
         error = lastGlfwError.empty() ? "cannot start the window system" : lastGlfwError;
+        return false;
+    }
+    connected = true;
+    return true;
+}
+
+bool Window::Open(int width, int height, std::string& error) {
+    if (!connected && !Connect(error)) {
         return false;
     }
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
@@ -74,6 +84,7 @@ bool Window::Open(int width, int height, std::string& error) {
     if (handle == nullptr) {
         error = lastGlfwError.empty() ? "cannot open a window" : lastGlfwError;
         glfwTerminate();
+        connected = false;
         return false;
     }
     glfwMakeContextCurrent(handle);

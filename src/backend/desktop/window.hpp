@@ -24,7 +24,11 @@ public:
     Window& operator=(const Window&) = delete;
     ~Window();
 
-    // False with a one-line reason when there is no display or it cannot give GLES 3.
+    // Connects to the display; false with a one-line reason when there is none.
+    bool Connect(std::string& error);
+    // Opens the window, connecting first if Connect has not; false with a one-line reason when
+    // there is no display or it cannot give GLES 3. Most of a windowed start is spent making
+    // the context here, so work that needs none can run on another thread meanwhile.
     bool Open(int width, int height, std::string& error);
 
     // Mouse events go to pointer while it is set.
@@ -52,6 +56,7 @@ private:
     void UpdateVisibility();
 
     GLFWwindow* handle = nullptr;
+    bool connected = false;
     bool focused = true;
     bool iconified = false;
 };

@@ -90,7 +90,10 @@ bool Renderer::Init(std::string& error) {
     if (!meshes.Init(library, error) || !batch.Init(error) || !groundBatch.Init(error)) {
         return false;
     }
-    InitFont();
+    if (!fontLoadTried) {
+        LoadFont();
+    }
+    UploadFont();
     cubeMesh = library.Find("cube");
     return true;
 }
@@ -101,7 +104,8 @@ extern const unsigned char kBakedFont[];
 extern const size_t kBakedFontSize;
 #endif
 
-void Renderer::InitFont() {
+void Renderer::LoadFont() {
+    fontLoadTried = true;
     std::string error;
 #if SNIPWIRE_BAKED_FONT
     if (!font.LoadBaked({kBakedFont, kBakedFontSize})) {
@@ -110,6 +114,11 @@ void Renderer::InitFont() {
     if (!font.Load(kFontPath, error)) {
 #endif
         std::fprintf(stderr, "snipwire: %s; text is not drawn\n", error.c_str());
+    }
+}
+
+void Renderer::UploadFont() {
+    if (!font.loaded()) {
         return;
     }
     glGenTextures(1, &fontTexture);

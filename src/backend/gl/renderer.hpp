@@ -49,7 +49,11 @@ public:
     Renderer& operator=(const Renderer&) = delete;
     ~Renderer();
 
-    // Needs a current GLES 3 context. A missing font costs one log line and all text.
+    // Reads the font and lays out its glyphs: no GL, so another thread may do it while the
+    // context is being made. Init does it when nobody has. A missing font costs one log line
+    // and all text.
+    void LoadFont();
+    // Needs a current GLES 3 context.
     bool Init(std::string& error);
     void Draw(const Engine& engine, glm::ivec2 framebuffer);
 
@@ -70,7 +74,7 @@ private:
         bool Sees(const glm::vec3& center, float radius) const;
     };
 
-    void InitFont();
+    void UploadFont();
     bool SetUpView(const Engine& engine, glm::vec2 screen, const glm::vec3& extraShake,
                    View& view) const;
     void CollectScene(const Engine& engine, const View& view);
@@ -105,6 +109,7 @@ private:
 
     MeshLibrary library;
     FontAtlas font;
+    bool fontLoadTried = false;
     QuadBatch batch;
     MeshBatch meshes;
     GLuint fontTexture = 0;

@@ -116,12 +116,26 @@ QuadBatch::~QuadBatch() {
         glDeleteBuffers(1, &buffer.vbo);
         glDeleteVertexArrays(1, &buffer.vao);
     }
+    if (!ownsPrograms) {
+        return;
+    }
     for (const Program& program : programs) {
         glDeleteProgram(program.id);
     }
 }
 
-bool QuadBatch::Init(std::string& error) {
+bool QuadBatch::Init(std::string& error, const QuadBatch* programsOf) {
+    if (programsOf != nullptr) {
+        programs = programsOf->programs;
+        ownsPrograms = false;
+    } else if (!BuildPrograms(error)) {
+        return false;
+    }
+    MakeBuffers();
+    return true;
+}
+
+bool QuadBatch::BuildPrograms(std::string& error) {
     for (size_t style = 0; style < programs.size(); ++style) {
         const std::string fragment =
             "#version 300 es\n#define STYLE " + std::to_string(style) + kFragmentShader;
@@ -133,6 +147,10 @@ bool QuadBatch::Init(std::string& error) {
         program.viewProjection = glGetUniformLocation(program.id, "uViewProjection");
         program.font = glGetUniformLocation(program.id, "uFont");
     }
+    return true;
+}
+
+void QuadBatch::MakeBuffers() {
     for (Buffer& buffer : ring) {
         glGenVertexArrays(1, &buffer.vao);
         glGenBuffers(1, &buffer.vbo);
@@ -149,7 +167,6 @@ bool QuadBatch::Init(std::string& error) {
         }
     }
     glBindVertexArray(0);
-    return true;
 }
 
 void QuadBatch::Add(const std::array<glm::vec3, 4>& corners, glm::vec2 uvMin, glm::vec2 uvMax,

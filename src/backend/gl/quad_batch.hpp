@@ -26,8 +26,10 @@ public:
     QuadBatch& operator=(const QuadBatch&) = delete;
     ~QuadBatch();
 
-    // Needs a current GLES 3 context.
-    bool Init(std::string& error);
+    // Needs a current GLES 3 context. A batch given `programsOf` draws with that batch's shader
+    // programs, which must outlive it, instead of building its own: each program built costs
+    // the start of a window.
+    bool Init(std::string& error, const QuadBatch* programsOf = nullptr);
 
     // Corners bottom-left, bottom-right, top-right, top-left.
     void Add(const std::array<glm::vec3, 4>& corners, glm::vec2 uvMin, glm::vec2 uvMax,
@@ -61,9 +63,13 @@ private:
         size_t bytes = 0;
     };
 
+    bool BuildPrograms(std::string& error);
+    void MakeBuffers();
+
     std::vector<float> vertices;
     std::vector<Run> runs;
     std::array<Program, static_cast<size_t>(QuadStyle::Count)> programs{};
+    bool ownsPrograms = true;
     std::array<Buffer, kRing> ring{};
     size_t next = 0;
 };

@@ -48,6 +48,45 @@ double FrameTime(bool fixedStep, double stepTime, int64_t frames, Clock::time_po
     return fixedStep || frames == 0 ? stepTime : elapsed;
 }
 
+// Starts the renderer's GL side and makes the multisampled frame on another thread, the
+// window's context moved there, while this one opens the run and plays the first frame's
+// logic, whose saving waits on the disk.
+class GlStart {
+public:
+    GlStart(Window& window, Renderer& renderer, MultisampleFrame& frame) : window(window) {
+        const glm::ivec2 size = window.framebufferSize();
+        Window::ReleaseContext();
+        thread = std::thread([this, &renderer, &frame, size] {
+            this->window.MakeContextCurrent();
+            ready = renderer.Init(why);
+            if (ready) {
+                frame.Prepare(size);
+            }
+            Window::ReleaseContext();
+        });
+    }
+    GlStart(const GlStart&) = delete;
+    GlStart& operator=(const GlStart&) = delete;
+    ~GlStart() { Finish(); }
+
+    // Waits for the start and takes the context back; false when the renderer could not
+    // start, error() saying why.
+    bool Finish() {
+        if (thread.joinable()) {
+            thread.join();
+            window.MakeContextCurrent();
+        }
+        return ready;
+    }
+    const std::string& error() const { return why; }
+
+private:
+    Window& window;
+    bool ready = false;
+    std::string why;
+    std::thread thread;
+};
+
 // Reports what the run left undone; returns the exit code.
 int FinishRun(Engine& engine, const ScreenshotQueue& shots, int exitCode) {
     if (!shots.empty()) {
@@ -91,12 +130,8 @@ std::optional<RunSummary> RunWindowed(const Options& options, const std::vector<
         std::fprintf(stderr, "snipwire: no display (%s)\n", error.c_str());
         return std::nullopt;
     }
-    if (!renderer->Init(error)) {
-        std::fprintf(stderr, "error: cannot draw: %s\n", error.c_str());
-        summary.exitCode = 1;
-        return summary;
-    }
     MultisampleFrame frame;
+    GlStart glStart(window, *renderer, frame);
 
     std::optional<RunEngine> run;
     if ((summary.exitCode = OpenRun(options, scenes, firstScene, summary.seed, run)) != 0) {
@@ -138,6 +173,11 @@ std::optional<RunSummary> RunWindowed(const Options& options, const std::vector<
         runTime += frameTime;
         ++summary.frames;
         PlayAudio(*audio, engine);
+        if (!glStart.Finish()) {
+            std::fprintf(stderr, "error: cannot draw: %s\n", glStart.error().c_str());
+            summary.exitCode = 1;
+            break;
+        }
         frame.Begin(size);
         renderer->Draw(engine, size);
         frame.Resolve();

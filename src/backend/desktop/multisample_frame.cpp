@@ -114,11 +114,15 @@ void MultisampleFrame::Make(glm::ivec2 size) {
     }
 }
 
-void MultisampleFrame::Begin(glm::ivec2 size) {
+void MultisampleFrame::Prepare(glm::ivec2 size) {
     size = glm::max(size, glm::ivec2(1));
     if (size != madeSize) {
         Make(size);
     }
+}
+
+void MultisampleFrame::Begin(glm::ivec2 size) {
+    Prepare(size);
     glBindFramebuffer(GL_FRAMEBUFFER, usable ? framebuffer : 0);
 }
 

@@ -18,6 +18,8 @@ public:
     MultisampleFrame& operator=(const MultisampleFrame&) = delete;
     ~MultisampleFrame();
 
+    // Makes the frame for this size, if it is not made for it already.
+    void Prepare(glm::ivec2 size);
     // Binds the frame to draw into, made again when the window's size has changed. Where the
     // driver cannot make it, the window's own framebuffer is drawn into, unsmoothed.
     void Begin(glm::ivec2 size);

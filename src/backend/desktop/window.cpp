@@ -100,6 +100,14 @@ bool Window::Open(int width, int height, std::string& error) {
     return true;
 }
 
+void Window::MakeContextCurrent() {
+    glfwMakeContextCurrent(handle);
+}
+
+void Window::ReleaseContext() {
+    glfwMakeContextCurrent(nullptr);
+}
+
 void Window::PollEvents() {
     glfwPollEvents();
 }

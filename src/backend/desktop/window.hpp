@@ -38,6 +38,11 @@ public:
     // Told whether the window can be seen and used: false on focus loss or minimising.
     std::function<void(bool visible)> onVisibilityChanged;
 
+    // The window's GL context is current on one thread at a time: where Open ran, until it is
+    // released there and made current on another.
+    void MakeContextCurrent();
+    static void ReleaseContext();
+
     void PollEvents();
     void SwapBuffers();
     bool ShouldClose() const;

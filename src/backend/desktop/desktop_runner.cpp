@@ -117,13 +117,10 @@ std::optional<RunSummary> RunWindowed(const Options& options, const std::vector<
         std::fprintf(stderr, "snipwire: no display (%s)\n", error.c_str());
         return std::nullopt;
     }
-    // Making the context is most of the start; what needs none is made meanwhile.
+    // Making the context is most of the start; the meshes and the font's glyphs need none and
+    // are made meanwhile.
     std::optional<Renderer> renderer;
-    std::optional<AudioPlayer> audio;
-    std::thread prepare([&renderer, &audio] {
-        renderer.emplace().LoadFont();
-        audio.emplace(SoundsFolder());
-    });
+    std::thread prepare([&renderer] { renderer.emplace().LoadFont(); });
     const bool opened = window.Open(Window::kDefaultWidth, Window::kDefaultHeight, error);
     prepare.join();
     if (!opened) {
@@ -132,6 +129,9 @@ std::optional<RunSummary> RunWindowed(const Options& options, const std::vector<
     }
     MultisampleFrame frame;
     GlStart glStart(window, *renderer, frame);
+    // Opened here rather than beside the context: loading the audio libraries would wait on
+    // the GL driver's loading, which holds the dynamic loader.
+    AudioPlayer audio(SoundsFolder());
 
     std::optional<RunEngine> run;
     if ((summary.exitCode = OpenRun(options, scenes, firstScene, summary.seed, run)) != 0) {
@@ -167,12 +167,12 @@ std::optional<RunSummary> RunWindowed(const Options& options, const std::vector<
             keyboard.Apply(engine);
         }
         // What a button press between frames asked for; the frame would drop it.
-        PlayAudio(*audio, engine);
+        PlayAudio(audio, engine);
         const double frameTime = FrameTime(fixedStep, stepTime, summary.frames, last);
         engine.Frame(frameTime);
         runTime += frameTime;
         ++summary.frames;
-        PlayAudio(*audio, engine);
+        PlayAudio(audio, engine);
         if (!glStart.Finish()) {
             std::fprintf(stderr, "error: cannot draw: %s\n", glStart.error().c_str());
             summary.exitCode = 1;

@@ -304,6 +304,7 @@ void Engine::ReleaseObject(GameObject& object) {
             auto& siblings = parent->children;
             siblings.erase(std::find(siblings.begin(), siblings.end(), &object.transform()));
             object.transform().parentTransform = nullptr;
+            object.transform().NoteParentChanged();
         }
     }
 }

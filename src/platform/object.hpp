@@ -94,6 +94,11 @@ private:
     size_t freeHead = 0;
 };
 
+// In the header: it is asked for everywhere, every frame.
+inline bool Object::IsAlive() const {
+    return registry != nullptr && registry->Resolve(slot, generation) == this;
+}
+
 namespace detail {
 
 struct RefBase {

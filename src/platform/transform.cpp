@@ -23,6 +23,12 @@ float Wrap360(float degrees) {
     return wrapped >= 360.f ? 0.f : wrapped;
 }
 
+// The moments at which changes are noticed and world values worked out, in order.
+uint64_t NextMoment() {
+    static uint64_t moment = 0;
+    return ++moment;
+}
+
 }  // namespace
 
 glm::quat QuatFromEuler(const glm::vec3& degrees) {
@@ -55,9 +61,46 @@ Transform::Transform(const Transform& other)
       localRotation(other.localRotation),
       localScale(other.localScale) {}
 
-glm::vec3 Transform::position() const {
+uint64_t Transform::LastChange() const {
+    uint64_t latest = 0;
+    for (const Transform* t = this; t != nullptr; t = t->parentTransform) {
+        const Local now{t->localPosition, t->localRotation, t->localScale};
+        if (std::memcmp(&now, &t->seen, sizeof now) != 0) {
+            t->seen = now;
+            t->changedAt = NextMoment();
+        }
+        latest = std::max(latest, t->changedAt);
+    }
+    return latest;
+}
+
+void Transform::NoteParentChanged() {
+    changedAt = NextMoment();
+}
+
+glm::vec3 Transform::WorkOutPosition() const {
     return parentTransform == nullptr ? localPosition
                                       : parentTransform->TransformPoint(localPosition);
+}
+
+glm::quat Transform::WorkOutRotation() const {
+    return parentTransform == nullptr ? localRotation
+                                      : parentTransform->WorkOutRotation() * localRotation;
+}
+
+glm::vec3 Transform::WorkOutScale() const {
+    return parentTransform == nullptr ? localScale : parentTransform->WorkOutScale() * localScale;
+}
+
+glm::vec3 Transform::position() const {
+    if (parentTransform == nullptr) {
+        return localPosition;
+    }
+    if (positionAt <= LastChange()) {
+        keptPosition = WorkOutPosition();
+        positionAt = NextMoment();
+    }
+    return keptPosition;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
@@ -66,7 +109,14 @@ void Transform::SetPosition(const glm::vec3& world) {
 }
 
 glm::quat Transform::rotation() const {
-    return parentTransform == nullptr ? localRotation : parentTransform->rotation() * localRotation;
+    if (parentTransform == nullptr) {
+        return localRotation;
+    }
+    if (rotationAt <= LastChange()) {
+        keptRotation = WorkOutRotation();
+        rotationAt = NextMoment();
+    }
+    return keptRotation;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
@@ -76,7 +126,14 @@ void Transform::SetRotation(const glm::quat& world) {
 }
 
 glm::vec3 Transform::lossyScale() const {
-    return parentTransform == nullptr ? localScale : parentTransform->lossyScale() * localScale;
+    if (parentTransform == nullptr) {
+        return localScale;
+    }
+    if (scaleAt <= LastChange()) {
+        keptScale = WorkOutScale();
+        scaleAt = NextMoment();
+    }
+    return keptScale;
 }
 
 const Transform::World& Transform::WorldIn(uint32_t epoch) const {
@@ -147,6 +204,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     }
     parentTransform = newParent;
+    NoteParentChanged();
     if (newParent != nullptr) {
         newParent->children.push_back(this);
     }

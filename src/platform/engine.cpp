@@ -319,19 +319,26 @@ void Engine::FinishPending() {
 }
 
 void Engine::FinishDestroys() {
+    // Every released object, DestroyImmediate's too, went through the destroy queue; most
+    // frames release none, and the lists are not walked then.
+    bool released = false;
     {
         // Until both queues stay empty: an OnDestroy hook may destroy more of either kind.
         HookScope hooks(*this);
         while (!componentDestroyQueue.empty() || !destroyQueue.empty()) {
             ReleaseQueuedComponents();
+            released = released || !destroyQueue.empty();
             for (size_t i = 0; i < destroyQueue.size(); ++i) {
                 ReleaseObject(*destroyQueue[i]);
             }
             destroyQueue.clear();
         }
     }
-    std::erase_if(frameObjects, [](const GameObject* object) { return object->pendingRelease; });
-    std::erase_if(objects, [](const auto& object) { return object->pendingRelease; });
+    if (released) {
+        std::erase_if(frameObjects,
+                      [](const GameObject* object) { return object->pendingRelease; });
+        std::erase_if(objects, [](const auto& object) { return object->pendingRelease; });
+    }
 }
 
 void Engine::ReleaseQueuedComponents() {

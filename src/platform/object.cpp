@@ -55,6 +55,7 @@ void Object::Register(ObjectRegistry& owner) {
 void Object::MarkDestroyed() {
     if (IsAlive()) {
         registry->Release(slot);
+        destroyed = true;
     }
 }
 

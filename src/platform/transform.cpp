@@ -61,15 +61,19 @@ Transform::Transform(const Transform& other)
       localRotation(other.localRotation),
       localScale(other.localScale) {}
 
+uint64_t Transform::NoteChange() const {
+    const Local now{localPosition, localRotation, localScale};
+    if (std::memcmp(&now, &seen, sizeof now) != 0) {
+        seen = now;
+        changedAt = NextMoment();
+    }
+    return changedAt;
+}
+
 uint64_t Transform::LastChange() const {
     uint64_t latest = 0;
     for (const Transform* t = this; t != nullptr; t = t->parentTransform) {
-        const Local now{t->localPosition, t->localRotation, t->localScale};
-        if (std::memcmp(&now, &t->seen, sizeof now) != 0) {
-            t->seen = now;
-            t->changedAt = NextMoment();
-        }
-        latest = std::max(latest, t->changedAt);
+        latest = std::max(latest, t->NoteChange());
     }
     return latest;
 }
@@ -142,11 +146,9 @@ const Transform::World& Transform::WorldIn(uint32_t epoch) const {
     }
     const World* up = parentTransform == nullptr ? nullptr : &parentTransform->WorldIn(epoch);
     const uint64_t upStamp = parentTransform == nullptr ? 0 : parentTransform->worldStamp;
-    const Local now{localPosition, localRotation, localScale};
     worldEpoch = epoch;
-    // Compared bit for bit: a pose worked out again from equal bits is the same pose.
-    if (worldStamp != 0 && worldParent == parentTransform && worldParentStamp == upStamp &&
-        std::memcmp(&now, &worldFrom, sizeof now) == 0) {
+    if (worldStamp > NoteChange() && worldParent == parentTransform &&
+        worldParentStamp == upStamp) {
         return world;
     }
     glm::mat3 local = glm::mat3_cast(localRotation);
@@ -159,9 +161,7 @@ const Transform::World& Transform::WorldIn(uint32_t epoch) const {
         world = {up->linear * local, up->Point(localPosition), up->rotation * localRotation,
                  up->scale * localScale};
     }
-    static uint64_t lastStamp = 0;
-    worldStamp = ++lastStamp;
-    worldFrom = now;
+    worldStamp = NextMoment();
     worldParent = parentTransform;
     worldParentStamp = upStamp;
     return world;
@@ -205,6 +205,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     parentTransform = newParent;
     NoteParentChanged();
+    gameObject().RefreshActiveInTree();
     if (newParent != nullptr) {
         newParent->children.push_back(this);
     }

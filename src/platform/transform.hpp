@@ -41,10 +41,18 @@ public:
     glm::vec3 localScale{1.f};
 
 private:
-    // Read with the local values on every walk up the parents, so kept next to them.
+    // Read with the local values on every walk up the parents, so kept next to them, and the
+    // world pose of the trigger pass next.
     mutable Local seen{};  // the local values when last looked at
     Transform* parentTransform = nullptr;
     mutable uint64_t changedAt = 0;  // when they were last seen to change, or the parent did
+    mutable uint32_t worldEpoch = 0;
+    // When world was worked out (0: not yet), from which parent and which of its poses (its
+    // worldStamp). Most of a scene holds still, so most poses are found unchanged at the next
+    // pass and kept, bit for bit.
+    mutable uint64_t worldStamp = 0;
+    mutable uint64_t worldParentStamp = 0;
+    mutable const Transform* worldParent = nullptr;
 
 public:
     glm::vec3 position() const;
@@ -97,29 +105,23 @@ private:
     // noticed by comparing local values bit for bit with those last seen, so a value kept from
     // a later moment is the very one working it out again would give.
     uint64_t LastChange() const;
+    // When this transform's own local values were last seen to change.
+    uint64_t NoteChange() const;
     void NoteParentChanged();
     glm::vec3 WorkOutPosition() const;
     glm::quat WorkOutRotation() const;
     glm::vec3 WorkOutScale() const;
 
-    // From the block pool: re-parenting in a frame (a flame moving along a fuse, pliers flying
-    // to a wire) gives a parent its first child without a heap allocation.
-    std::vector<Transform*, PoolAllocator<Transform*>> children;
     mutable World world;
-    mutable uint32_t worldEpoch = 0;
     mutable glm::vec3 keptPosition{0.f};
     mutable glm::quat keptRotation{1.f, 0.f, 0.f, 0.f};
     mutable glm::vec3 keptScale{1.f};
     mutable uint64_t positionAt = 0;  // when worked out; 0: not kept
     mutable uint64_t rotationAt = 0;
     mutable uint64_t scaleAt = 0;
-    // What world was worked out from: the local values and the parent's pose (its stamp, which
-    // changes whenever that pose is worked out anew). Most of a scene holds still, so most
-    // poses are found unchanged at the next pass and kept, bit for bit.
-    mutable Local worldFrom{};
-    mutable const Transform* worldParent = nullptr;
-    mutable uint64_t worldParentStamp = 0;
-    mutable uint64_t worldStamp = 0;  // 0 until world is first worked out
+    // From the block pool: re-parenting in a frame (a flame moving along a fuse, pliers flying
+    // to a wire) gives a parent its first child without a heap allocation.
+    std::vector<Transform*, PoolAllocator<Transform*>> children;
 };
 
 }  // namespace sw

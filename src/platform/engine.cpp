@@ -440,7 +440,8 @@ void Engine::RunStarts() {
 // list never grows while a hook pass walks it.
 void Engine::NoteStarted(Component& component) {
     GameObject& object = component.gameObject();
-    const uint8_t added = component.FrameHooks() & ~object.frameHooks;
+    component.startedHooks = component.FrameHooks();
+    const uint8_t added = component.startedHooks & ~object.frameHooks;
     object.frameHooks |= added;
     for (int hook = 0; hook < kFrameHookCount; ++hook) {
         if ((added & (1 << hook)) == 0) {
@@ -467,7 +468,8 @@ void Engine::ForEachRunning(uint8_t hookBit, Hook hook) {
         const size_t componentCount = object.components.size();
         for (size_t j = 0; j < componentCount && object.IsAlive(); ++j) {
             Component& component = *object.components[j];
-            if (component.started && component.enabledState && component.IsAlive()) {
+            if ((component.startedHooks & hookBit) != 0 && component.started &&
+                component.enabledState && component.IsAlive()) {
                 hook(component);
             }
         }

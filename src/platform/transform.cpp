@@ -146,20 +146,33 @@ const Transform::World& Transform::WorldIn(uint32_t epoch) const {
     }
     const World* up = parentTransform == nullptr ? nullptr : &parentTransform->WorldIn(epoch);
     const uint64_t upStamp = parentTransform == nullptr ? 0 : parentTransform->worldStamp;
+    const uint64_t upShapeStamp = parentTransform == nullptr ? 0 : parentTransform->shapeStamp;
     worldEpoch = epoch;
-    if (worldStamp > NoteChange() && worldParent == parentTransform &&
-        worldParentStamp == upStamp) {
+    // Noted before anything is worked out, so that a change after this reads as later.
+    const uint64_t changed = NoteChange();
+    const bool sameParent = worldStamp != 0 && worldParent == parentTransform;
+    if (sameParent && worldStamp > changed && worldParentStamp == upStamp) {
         return world;
     }
-    glm::mat3 local = glm::mat3_cast(localRotation);
-    for (int axis = 0; axis < 3; ++axis) {
-        local[axis] *= localScale[axis];
-    }
-    if (up == nullptr) {
-        world = {local, localPosition, localRotation, localScale};
+    const Shape shape{localRotation, localScale};
+    if (sameParent && worldParentShapeStamp == upShapeStamp &&
+        std::memcmp(&shape, &shapeFrom, sizeof shape) == 0) {
+        // The same products of the same bits as below: only the translation can differ.
+        world.translation = up == nullptr ? localPosition : up->Point(localPosition);
     } else {
-        world = {up->linear * local, up->Point(localPosition), up->rotation * localRotation,
-                 up->scale * localScale};
+        glm::mat3 local = glm::mat3_cast(localRotation);
+        for (int axis = 0; axis < 3; ++axis) {
+            local[axis] *= localScale[axis];
+        }
+        if (up == nullptr) {
+            world = {local, localPosition, localRotation, localScale};
+        } else {
+            world = {up->linear * local, up->Point(localPosition), up->rotation * localRotation,
+                     up->scale * localScale};
+        }
+        shapeFrom = shape;
+        shapeStamp = NextMoment();
+        worldParentShapeStamp = upShapeStamp;
     }
     worldStamp = NextMoment();
     worldParent = parentTransform;

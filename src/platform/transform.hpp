@@ -113,6 +113,18 @@ private:
     glm::vec3 WorkOutScale() const;
 
     mutable World world;
+    // A runner and all it carries mostly move without turning: while an object's own turn and
+    // scale and its parent's linear part, turn and scale are those world's were worked out
+    // from, only world's translation is worked out again. shapeStamp says when world's linear
+    // part, turn and scale were last worked out.
+    struct Shape {
+        glm::quat rotation;
+        glm::vec3 scale;
+    };
+    static_assert(sizeof(Shape) == 7 * sizeof(float), "compared with memcmp: no padding");
+    mutable Shape shapeFrom{};
+    mutable uint64_t shapeStamp = 0;
+    mutable uint64_t worldParentShapeStamp = 0;
     mutable glm::vec3 keptPosition{0.f};
     mutable glm::quat keptRotation{1.f, 0.f, 0.f, 0.f};
     mutable glm::vec3 keptScale{1.f};

@@ -80,6 +80,9 @@ uint64_t Transform::LastChange() const {
 
 void Transform::NoteParentChanged() {
     changedAt = NextMoment();
+    positionAt = 0;
+    rotationAt = 0;
+    scaleAt = 0;
 }
 
 glm::vec3 Transform::WorkOutPosition() const {
@@ -100,8 +103,10 @@ glm::vec3 Transform::position() const {
     if (parentTransform == nullptr) {
         return localPosition;
     }
-    if (positionAt <= LastChange()) {
+    if (positionAt <= parentTransform->LastChange() ||
+        std::memcmp(&localPosition, &positionFrom, sizeof positionFrom) != 0) {
         keptPosition = WorkOutPosition();
+        positionFrom = localPosition;
         positionAt = NextMoment();
     }
     return keptPosition;
@@ -116,8 +121,10 @@ glm::quat Transform::rotation() const {
     if (parentTransform == nullptr) {
         return localRotation;
     }
-    if (rotationAt <= LastChange()) {
+    if (rotationAt <= parentTransform->LastChange() ||
+        std::memcmp(&localRotation, &rotationFrom, sizeof rotationFrom) != 0) {
         keptRotation = WorkOutRotation();
+        rotationFrom = localRotation;
         rotationAt = NextMoment();
     }
     return keptRotation;
@@ -133,8 +140,10 @@ glm::vec3 Transform::lossyScale() const {
     if (parentTransform == nullptr) {
         return localScale;
     }
-    if (scaleAt <= LastChange()) {
+    if (scaleAt <= parentTransform->LastChange() ||
+        std::memcmp(&localScale, &scaleFrom, sizeof scaleFrom) != 0) {
         keptScale = WorkOutScale();
+        scaleFrom = localScale;
         scaleAt = NextMoment();
     }
     return keptScale;

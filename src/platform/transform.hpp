@@ -125,9 +125,14 @@ private:
     mutable Shape shapeFrom{};
     mutable uint64_t shapeStamp = 0;
     mutable uint64_t worldParentShapeStamp = 0;
+    // Each kept with the own local value it came from: a label turning to the camera changes
+    // its own rotation every frame, which moves neither its position nor its scale.
     mutable glm::vec3 keptPosition{0.f};
     mutable glm::quat keptRotation{1.f, 0.f, 0.f, 0.f};
     mutable glm::vec3 keptScale{1.f};
+    mutable glm::vec3 positionFrom{0.f};
+    mutable glm::quat rotationFrom{1.f, 0.f, 0.f, 0.f};
+    mutable glm::vec3 scaleFrom{1.f};
     mutable uint64_t positionAt = 0;  // when worked out; 0: not kept
     mutable uint64_t rotationAt = 0;
     mutable uint64_t scaleAt = 0;

@@ -178,6 +178,12 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
     };
     expectFresh("first asked");
     expectFresh("asked again, nothing changed");
+    leaf.localPosition.x += 1.f;
+    expectFresh("the leaf moved by its field");
+    leaf.localRotation = QuatFromEuler({20.f, 0.f, 0.f});
+    expectFresh("the leaf turned");
+    leaf.localScale = glm::vec3(0.5f);
+    expectFresh("the leaf scaled");
     root.localPosition.y += 3.f;
     expectFresh("the root moved by its field");
     middle.localRotation = QuatFromEuler({0.f, 0.f, 45.f});

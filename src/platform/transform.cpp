@@ -23,6 +23,13 @@ float Wrap360(float degrees) {
     return wrapped >= 360.f ? 0.f : wrapped;
 }
 
+// Compared in place, field by field: a copy of the fields built on the stack first and read
+// back in other widths stalls the loads.
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 // The moments at which changes are noticed and world values worked out, in order.
 uint64_t NextMoment() {
     static uint64_t moment = 0;
@@ -62,9 +69,9 @@ Transform::Transform(const Transform& other)
       localScale(other.localScale) {}
 
 uint64_t Transform::NoteChange() const {
-    const Local now{localPosition, localRotation, localScale};
-    if (std::memcmp(&now, &seen, sizeof now) != 0) {
-        seen = now;
+    if (!SameBits(localPosition, seen.position) || !SameBits(localRotation, seen.rotation) ||
+        !SameBits(localScale, seen.scale)) {
+        seen = {localPosition, localRotation, localScale};
         changedAt = NextMoment();
     }
     return changedAt;
@@ -103,8 +110,7 @@ glm::vec3 Transform::position() const {
     if (parentTransform == nullptr) {
         return localPosition;
     }
-    if (positionAt <= parentTransform->LastChange() ||
-        std::memcmp(&localPosition, &positionFrom, sizeof positionFrom) != 0) {
+    if (positionAt <= parentTransform->LastChange() || !SameBits(localPosition, positionFrom)) {
         keptPosition = WorkOutPosition();
         positionFrom = localPosition;
         positionAt = NextMoment();
@@ -121,8 +127,7 @@ glm::quat Transform::rotation() const {
     if (parentTransform == nullptr) {
         return localRotation;
     }
-    if (rotationAt <= parentTransform->LastChange() ||
-        std::memcmp(&localRotation, &rotationFrom, sizeof rotationFrom) != 0) {
+    if (rotationAt <= parentTransform->LastChange() || !SameBits(localRotation, rotationFrom)) {
         keptRotation = WorkOutRotation();
         rotationFrom = localRotation;
         rotationAt = NextMoment();
@@ -140,8 +145,7 @@ glm::vec3 Transform::lossyScale() const {
     if (parentTransform == nullptr) {
         return localScale;
     }
-    if (scaleAt <= parentTransform->LastChange() ||
-        std::memcmp(&localScale, &scaleFrom, sizeof scaleFrom) != 0) {
+    if (scaleAt <= parentTransform->LastChange() || !SameBits(localScale, scaleFrom)) {
         keptScale = WorkOutScale();
         scaleFrom = localScale;
         scaleAt = NextMoment();
@@ -163,9 +167,8 @@ const Transform::World& Transform::WorldIn(uint32_t epoch) const {
     if (sameParent && worldStamp > changed && worldParentStamp == upStamp) {
         return world;
     }
-    const Shape shape{localRotation, localScale};
     if (sameParent && worldParentShapeStamp == upShapeStamp &&
-        std::memcmp(&shape, &shapeFrom, sizeof shape) == 0) {
+        SameBits(localRotation, shapeFrom.rotation) && SameBits(localScale, shapeFrom.scale)) {
         // The same products of the same bits as below: only the translation can differ.
         world.translation = up == nullptr ? localPosition : up->Point(localPosition);
     } else {
@@ -179,7 +182,7 @@ const Transform::World& Transform::WorldIn(uint32_t epoch) const {
             world = {up->linear * local, up->Point(localPosition), up->rotation * localRotation,
                      up->scale * localScale};
         }
-        shapeFrom = shape;
+        shapeFrom = {localRotation, localScale};
         shapeStamp = NextMoment();
         worldParentShapeStamp = upShapeStamp;
     }

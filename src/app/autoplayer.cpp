@@ -110,15 +110,24 @@ void Autoplayer::LookAround(Engine& engine) {
     if (count == objectsSeen && lastObjectSeen.Get() == last) {
         return;
     }
+    // Objects join the end of the engine's list and leave it only when released, so while the
+    // last object seen is where it was, none before it left and only those after it are new.
+    // What the lists hold of objects destroyed since reads as absent and is passed over.
+    size_t from = 0;
+    if (objectsSeen > 0 && count > objectsSeen && lastObjectSeen &&
+        &engine.ObjectAt(objectsSeen - 1) == lastObjectSeen.Get()) {
+        from = objectsSeen;
+    } else {
+        for (auto* list : {&runners, &continueButtons, &retryButtons}) {
+            list->clear();
+        }
+        landmarks.clear();
+        gates.clear();
+        wires.clear();
+    }
     objectsSeen = count;
     lastObjectSeen = const_cast<GameObject*>(last);
-    for (auto* list : {&runners, &continueButtons, &retryButtons}) {
-        list->clear();
-    }
-    landmarks.clear();
-    gates.clear();
-    wires.clear();
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = from; i < count; ++i) {
         auto& object = const_cast<GameObject&>(engine.ObjectAt(i));
         if (!object.IsAlive() || object.isTemplate()) {
             continue;

@@ -116,6 +116,9 @@ private:
     bool started = false;
     bool enabledState = false;  // whether OnEnable ran without a matching OnDisable
     bool queuedForStart = false;
+    // FrameHooks() once started, beside the flags a hook pass reads: the pass skips a
+    // component without its hook before it reaches for the class's table of methods.
+    uint8_t startedHooks = 0;
 };
 
 // Gives a component class its type id; abstract bases that lookups name derive from it directly.

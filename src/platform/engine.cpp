@@ -1,6 +1,7 @@
 #include "platform/engine.hpp"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/assert.hpp"
 #include "platform/camera.hpp"
@@ -14,7 +15,9 @@ Engine::Engine(uint64_t seed, PrefsStorage& prefsStorage)
       scheduler(log),
       services(Services::Local(log)) {
     objects.reserve(1024);
-    frameObjects.reserve(1024);
+    for (auto& list : hookObjects) {
+        list.reserve(1024);
+    }
     startQueue.reserve(256);
     startPass.reserve(256);
     startKeys.reserve(256);
@@ -27,7 +30,9 @@ Engine::~Engine() {
     // Hooks of a dying engine would reach for services that are going away: just free.
     scheduler.StopAll();
     tweens.KillAll(false);
-    frameObjects.clear();
+    for (auto& list : hookObjects) {
+        list.clear();
+    }
     objects.clear();
 }
 
@@ -204,6 +209,7 @@ GameObject& Engine::Instantiate(const GameObject& original, Transform* parent) {
         copy.tag = source->tag;
         copy.layer = source->layer;
         copy.active = source->active;
+        copy.RefreshActiveInTree();
         AddObject(std::move(owned));
         context.mapping.emplace_back(source, &copy);
         for (const auto& component : source->components) {
@@ -304,6 +310,8 @@ void Engine::ReleaseObject(GameObject& object) {
             auto& siblings = parent->children;
             siblings.erase(std::find(siblings.begin(), siblings.end(), &object.transform()));
             object.transform().parentTransform = nullptr;
+            object.transform().NoteParentChanged();
+            object.RefreshActiveInTree();
         }
     }
 }
@@ -318,19 +326,27 @@ void Engine::FinishPending() {
 }
 
 void Engine::FinishDestroys() {
+    // Every released object, DestroyImmediate's too, went through the destroy queue; most
+    // frames release none, and the lists are not walked then.
+    bool released = false;
     {
         // Until both queues stay empty: an OnDestroy hook may destroy more of either kind.
         HookScope hooks(*this);
         while (!componentDestroyQueue.empty() || !destroyQueue.empty()) {
             ReleaseQueuedComponents();
+            released = released || !destroyQueue.empty();
             for (size_t i = 0; i < destroyQueue.size(); ++i) {
                 ReleaseObject(*destroyQueue[i]);
             }
             destroyQueue.clear();
         }
     }
-    std::erase_if(frameObjects, [](const GameObject* object) { return object->pendingRelease; });
-    std::erase_if(objects, [](const auto& object) { return object->pendingRelease; });
+    if (released) {
+        for (auto& list : hookObjects) {
+            std::erase_if(list, [](const GameObject* object) { return object->pendingRelease; });
+        }
+        std::erase_if(objects, [](const auto& object) { return object->pendingRelease; });
+    }
 }
 
 void Engine::ReleaseQueuedComponents() {
@@ -424,31 +440,36 @@ void Engine::RunStarts() {
 // list never grows while a hook pass walks it.
 void Engine::NoteStarted(Component& component) {
     GameObject& object = component.gameObject();
-    object.frameHooks |= component.FrameHooks();
-    if (object.frameHooks == 0 || object.inFrameList) {
-        return;
+    component.startedHooks = component.FrameHooks();
+    const uint8_t added = component.startedHooks & ~object.frameHooks;
+    object.frameHooks |= added;
+    for (int hook = 0; hook < kFrameHookCount; ++hook) {
+        if ((added & (1 << hook)) == 0) {
+            continue;
+        }
+        auto& list = hookObjects[static_cast<size_t>(hook)];
+        const auto at = std::upper_bound(list.begin(), list.end(), &object,
+                                         [](const GameObject* a, const GameObject* b) {
+                                             return a->creationOrder < b->creationOrder;
+                                         });
+        list.insert(at, &object);
     }
-    object.inFrameList = true;
-    const auto at = std::upper_bound(frameObjects.begin(), frameObjects.end(), &object,
-                                     [](const GameObject* a, const GameObject* b) {
-                                         return a->creationOrder < b->creationOrder;
-                                     });
-    frameObjects.insert(at, &object);
 }
 
 template <typename Hook>
 void Engine::ForEachRunning(uint8_t hookBit, Hook hook) {
-    const size_t objectCount = frameObjects.size();
+    const auto& list = hookObjects[static_cast<size_t>(std::countr_zero(hookBit))];
+    const size_t objectCount = list.size();
     for (size_t i = 0; i < objectCount; ++i) {
-        GameObject& object = *frameObjects[i];
-        if ((object.frameHooks & hookBit) == 0 || !object.IsAlive() || object.isTemplate() ||
-            !object.activeInHierarchy()) {
+        GameObject& object = *list[i];
+        if (!object.IsAlive() || object.isTemplate() || !object.activeInHierarchy()) {
             continue;
         }
         const size_t componentCount = object.components.size();
         for (size_t j = 0; j < componentCount && object.IsAlive(); ++j) {
             Component& component = *object.components[j];
-            if (component.started && component.enabledState && component.IsAlive()) {
+            if ((component.startedHooks & hookBit) != 0 && component.started &&
+                component.enabledState && component.IsAlive()) {
                 hook(component);
             }
         }

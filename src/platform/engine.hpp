@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -162,8 +163,11 @@ private:
     void SwitchScene();
 
     std::vector<std::unique_ptr<GameObject>> objects;
-    // The objects with a started component that has a per-frame hook, in the order of objects.
-    std::vector<GameObject*> frameObjects;
+    // For each per-frame hook, the objects with a started component that has it, in the order
+    // of objects: a pass touches only the objects it calls.
+    static constexpr int kFrameHookCount = 3;
+    static_assert(kLateUpdateHook == 1 << (kFrameHookCount - 1), "one list for each hook bit");
+    std::array<std::vector<GameObject*>, kFrameHookCount> hookObjects;
     uint64_t nextCreationOrder = 0;
     std::vector<Ref<Component>> startQueue;
     std::vector<Ref<Component>> startPass;

@@ -11,13 +11,16 @@ GameObject::GameObject(Engine& engine) : owningEngine(&engine) {
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = transformComponent; t != nullptr; t = t->parent()) {
-        if (!t->gameObject().active) {
-            return false;
-        }
+void GameObject::RefreshActiveInTree() {
+    const Transform* parent =
+        transformComponent == nullptr ? nullptr : transformComponent->parent();
+    activeInTree = active && (parent == nullptr || parent->gameObject().activeInTree);
+    if (transformComponent == nullptr) {
+        return;
     }
-    return true;
+    for (int i = 0; i < transformComponent->childCount(); ++i) {
+        transformComponent->GetChild(i)->gameObject().RefreshActiveInTree();
+    }
 }
 
 void GameObject::SetActive(bool value) {
@@ -26,6 +29,7 @@ void GameObject::SetActive(bool value) {
     }
     const bool wasActive = activeInHierarchy();
     active = value;
+    RefreshActiveInTree();
     OnActivityChanged(wasActive);
 }
 

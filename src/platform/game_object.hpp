@@ -25,7 +25,7 @@ public:
     Engine& engine() const { return *owningEngine; }
 
     bool activeSelf() const { return active; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInTree; }
     void SetActive(bool value);
     bool CompareTag(std::string_view other) const { return tag == other; }
     // Templates are kept out of the running scene: no hooks, no physics, never found.
@@ -115,21 +115,26 @@ private:
     void OnActivityChanged(bool wasActiveInHierarchy);
     void OnParentChanged(bool wasActiveInHierarchy);
     void MarkTreeTemplate();
+    // Works activeInHierarchy out again for this object and those below it, after its own
+    // active flag or its parent changed.
+    void RefreshActiveInTree();
     void MarkTreeDestroyed();
 
     Engine* owningEngine;
     Transform* transformComponent = nullptr;
     std::vector<std::unique_ptr<Component>> components;
     bool active = true;
+    // Whether this object and every ancestor are active: asked for each object every pass of
+    // the frame, so kept rather than walked up to the root each time.
+    bool activeInTree = true;
     bool templateObject = false;
     bool surviveLoads = false;
     bool pendingRelease = false;
     // Place in the engine's list of objects, which keeps the order they were made in.
     uint64_t creationOrder = 0;
-    // FrameHook bits of the components that have started, and whether the engine's list of
-    // objects to call each frame holds this one.
+    // FrameHook bits of the components that have started: the engine's lists of objects to
+    // call each frame, one a hook, hold this one for each bit.
     uint8_t frameHooks = 0;
-    bool inFrameList = false;
 };
 
 template <typename T>

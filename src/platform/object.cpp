@@ -52,13 +52,10 @@ void Object::Register(ObjectRegistry& owner) {
     generation = owner.entries[slot].generation;
 }
 
-bool Object::IsAlive() const {
-    return registry != nullptr && registry->Resolve(slot, generation) == this;
-}
-
 void Object::MarkDestroyed() {
     if (IsAlive()) {
         registry->Release(slot);
+        destroyed = true;
     }
 }
 

@@ -44,6 +44,9 @@ private:
     ObjectRegistry* registry = nullptr;
     uint32_t slot = UINT32_MAX;
     uint32_t generation = 0;
+    // Only MarkDestroyed frees a slot, so this says what resolving the slot would, without
+    // reaching into the registry (a cache miss for each object the frame's passes ask about).
+    bool destroyed = false;
 };
 
 namespace detail {
@@ -93,6 +96,11 @@ private:
     std::vector<uint32_t> freeSlots;
     size_t freeHead = 0;
 };
+
+// In the header: it is asked for everywhere, every frame.
+inline bool Object::IsAlive() const {
+    return registry != nullptr && !destroyed;
+}
 
 namespace detail {
 

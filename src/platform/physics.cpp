@@ -80,15 +80,40 @@ void Collider::OnDisable() {
     std::erase(engine().physics.colliders, this);
 }
 
-Bounds BoxCollider::bounds() const {
+glm::vec3 WorldShape::ClosestPoint(const glm::vec3& p) const {
+    switch (kind) {
+        case Kind::box:
+            return center + rotation * glm::clamp(inverse * (p - center), -half, half);
+        case Kind::sphere: {
+            const glm::vec3 offset = p - center;
+            const float distance = glm::length(offset);
+            return distance <= radius ? p : center + offset * (radius / distance);
+        }
+        case Kind::capsule: {
+            const glm::vec3 onAxis = ClosestOnSegment(center, end, p);
+            const glm::vec3 offset = p - onAxis;
+            const float distance = glm::length(offset);
+            return distance <= radius ? p : onAxis + offset * (radius / distance);
+        }
+    }
+    return p;
+}
+
+WorldShape BoxCollider::worldShape() const {
     const Transform& t = transform();
-    const glm::mat3 rotation = glm::mat3_cast(t.rotation());
-    const glm::vec3 half = 0.5f * size * glm::abs(t.lossyScale());
+    WorldShape shape;
+    shape.kind = WorldShape::Kind::box;
+    shape.rotation = t.rotation();
+    shape.inverse = glm::inverse(shape.rotation);
+    shape.half = 0.5f * size * glm::abs(t.lossyScale());
+    shape.center = t.TransformPoint(center);
+    const glm::mat3 rotation = glm::mat3_cast(shape.rotation);
     glm::vec3 extents{0.f};
     for (int axis = 0; axis < 3; ++axis) {
-        extents += glm::abs(rotation[axis]) * half[axis];
+        extents += glm::abs(rotation[axis]) * shape.half[axis];
     }
-    return {t.TransformPoint(center), extents};
+    shape.bounds = {shape.center, extents};
+    return shape;
 }
 
 Bounds BoxCollider::BoundsIn(const Transform::World& world) const {
@@ -109,15 +134,6 @@ float BoxCollider::Intersect(const Ray& ray) const {
     return RayBoxLocal(origin, inverse * ray.direction, half);
 }
 
-glm::vec3 BoxCollider::ClosestPoint(const glm::vec3& p) const {
-    const Transform& t = transform();
-    const glm::quat rotation = t.rotation();
-    const glm::vec3 half = 0.5f * size * glm::abs(t.lossyScale());
-    const glm::vec3 worldCenter = t.TransformPoint(center);
-    const glm::vec3 local = glm::inverse(rotation) * (p - worldCenter);
-    return worldCenter + rotation * glm::clamp(local, -half, half);
-}
-
 glm::vec3 SphereCollider::WorldCenter() const {
     return transform().TransformPoint(center);
 }
@@ -126,8 +142,13 @@ float SphereCollider::WorldRadius() const {
     return radius * MaxAbs(transform().lossyScale());
 }
 
-Bounds SphereCollider::bounds() const {
-    return {WorldCenter(), glm::vec3(WorldRadius())};
+WorldShape SphereCollider::worldShape() const {
+    WorldShape shape;
+    shape.kind = WorldShape::Kind::sphere;
+    shape.center = WorldCenter();
+    shape.radius = WorldRadius();
+    shape.bounds = {shape.center, glm::vec3(shape.radius)};
+    return shape;
 }
 
 Bounds SphereCollider::BoundsIn(const Transform::World& world) const {
@@ -136,14 +157,6 @@ Bounds SphereCollider::BoundsIn(const Transform::World& world) const {
 
 float SphereCollider::Intersect(const Ray& ray) const {
     return RaySphere(ray, WorldCenter(), WorldRadius());
-}
-
-glm::vec3 SphereCollider::ClosestPoint(const glm::vec3& p) const {
-    const glm::vec3 c = WorldCenter();
-    const glm::vec3 offset = p - c;
-    const float distance = glm::length(offset);
-    const float r = WorldRadius();
-    return distance <= r ? p : c + offset * (r / distance);
 }
 
 void CapsuleCollider::WorldSegment(glm::vec3& a, glm::vec3& b, float& worldRadius) const {
@@ -156,12 +169,13 @@ void CapsuleCollider::WorldSegment(glm::vec3& a, glm::vec3& b, float& worldRadiu
     b = mid + axis * halfLine;
 }
 
-Bounds CapsuleCollider::bounds() const {
-    glm::vec3 a;
-    glm::vec3 b;
-    float r;
-    WorldSegment(a, b, r);
-    return {(a + b) * 0.5f, glm::abs(b - a) * 0.5f + glm::vec3(r)};
+WorldShape CapsuleCollider::worldShape() const {
+    WorldShape shape;
+    shape.kind = WorldShape::Kind::capsule;
+    WorldSegment(shape.center, shape.end, shape.radius);
+    shape.bounds = {(shape.center + shape.end) * 0.5f,
+                    glm::abs(shape.end - shape.center) * 0.5f + glm::vec3(shape.radius)};
+    return shape;
 }
 
 Bounds CapsuleCollider::BoundsIn(const Transform::World& world) const {
@@ -206,17 +220,6 @@ float CapsuleCollider::Intersect(const Ray& ray) const {
         }
     }
     return best;
-}
-
-glm::vec3 CapsuleCollider::ClosestPoint(const glm::vec3& p) const {
-    glm::vec3 a;
-    glm::vec3 b;
-    float r;
-    WorldSegment(a, b, r);
-    const glm::vec3 onAxis = ClosestOnSegment(a, b, p);
-    const glm::vec3 offset = p - onAxis;
-    const float distance = glm::length(offset);
-    return distance <= r ? p : onAxis + offset * (r / distance);
 }
 
 void Rigidbody::MovePosition(const glm::vec3& position) {
@@ -304,6 +307,7 @@ Physics::Physics() {
     activeMoving.reserve(128);
     activeStill.reserve(512);
     foundPairs.reserve(256);
+    shapes.reserve(512);
 }
 
 bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit) const {
@@ -322,8 +326,12 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastH
 }
 
 bool Physics::Overlaps(const Collider& a, const Collider& b) {
-    const Bounds ba = a.bounds();
-    const Bounds bb = b.bounds();
+    return Overlaps(a.worldShape(), b.worldShape());
+}
+
+bool Physics::Overlaps(const WorldShape& a, const WorldShape& b) {
+    const Bounds& ba = a.bounds;
+    const Bounds& bb = b.bounds;
     for (int axis = 0; axis < 3; ++axis) {
         if (std::abs(ba.center[axis] - bb.center[axis]) > ba.extents[axis] + bb.extents[axis]) {
             return false;
@@ -505,7 +513,8 @@ void Physics::FindTouchingPairs() {
         if (body != nullptr) {
             members.push_back(static_cast<uint32_t>(entries.size()));
         }
-        entries.push_back({collider, body, b, static_cast<uint32_t>(i), collider->isTrigger});
+        entries.push_back(
+            {collider, body, b, static_cast<uint32_t>(i), collider->isTrigger, false});
     }
     groups.clear();
     moving.clear();
@@ -525,6 +534,9 @@ void Physics::FindTouchingPairs() {
             AddGroup(static_cast<uint32_t>(members.size()) - 1,
                      static_cast<uint32_t>(members.size()));
         }
+    }
+    if (shapes.size() < entries.size()) {
+        shapes.resize(entries.size());
     }
     SortByMinZ(moving);
     SortByMinZ(still);
@@ -609,12 +621,22 @@ void Physics::TestGroups(const Group& first, const Group& second) {
     }
     for (uint32_t i = first.begin; i < first.end; ++i) {
         for (uint32_t j = second.begin; j < second.end; ++j) {
-            TestCandidate(entries[members[i]], entries[members[j]]);
+            TestCandidate(members[i], members[j]);
         }
     }
 }
 
-void Physics::TestCandidate(const Entry& first, const Entry& second) {
+const WorldShape& Physics::ShapeOf(uint32_t entry) {
+    if (!entries[entry].shaped) {
+        shapes[entry] = entries[entry].collider->worldShape();
+        entries[entry].shaped = true;
+    }
+    return shapes[entry];
+}
+
+void Physics::TestCandidate(uint32_t firstEntry, uint32_t secondEntry) {
+    const Entry& first = entries[firstEntry];
+    const Entry& second = entries[secondEntry];
     if (!(first.isTrigger || second.isTrigger) || first.body == second.body) {
         return;
     }
@@ -626,10 +648,10 @@ void Physics::TestCandidate(const Entry& first, const Entry& second) {
     }
     // The collider earlier in the list goes first, as the exact test is not symmetric.
     const bool inOrder = first.index < second.index;
-    const Entry& a = inOrder ? first : second;
-    const Entry& b = inOrder ? second : first;
-    if (Overlaps(*a.collider, *b.collider)) {
-        foundPairs.push_back((static_cast<uint64_t>(a.index) << 32) | b.index);
+    const uint32_t a = inOrder ? firstEntry : secondEntry;
+    const uint32_t b = inOrder ? secondEntry : firstEntry;
+    if (Overlaps(ShapeOf(a), ShapeOf(b))) {
+        foundPairs.push_back((static_cast<uint64_t>(entries[a].index) << 32) | entries[b].index);
     }
 }
 

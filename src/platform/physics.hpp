@@ -25,6 +25,22 @@ struct Ray {
     glm::vec3 direction{0.f, 0.f, 1.f};  // unit length
 };
 
+// A collider's shape in world space, worked out once for a run of exact tests in which the
+// scene holds still.
+struct WorldShape {
+    enum class Kind : uint8_t { box, sphere, capsule };
+    Kind kind = Kind::sphere;
+    Bounds bounds;
+    glm::vec3 center{0.f};  // of a box or a sphere; where a capsule's segment starts
+    glm::vec3 end{0.f};     // where a capsule's segment ends
+    glm::quat rotation{1.f, 0.f, 0.f, 0.f};  // a box's, and its inverse
+    glm::quat inverse{1.f, 0.f, 0.f, 0.f};
+    glm::vec3 half{0.f};  // a box's half size
+    float radius = 0.f;   // a sphere's or a capsule's
+    // The point of the shape nearest to p (p itself when inside).
+    glm::vec3 ClosestPoint(const glm::vec3& p) const;
+};
+
 struct RaycastHit {
     class Collider* collider = nullptr;
     glm::vec3 point{0.f};
@@ -45,11 +61,12 @@ public:
 
     // The first rigid body on this object or its ancestors.
     Rigidbody* attachedRigidbody() const;
-    virtual Bounds bounds() const = 0;
+    virtual WorldShape worldShape() const = 0;
+    Bounds bounds() const { return worldShape().bounds; }
     // Distance along the ray to the surface, or a negative value when the ray misses.
     virtual float Intersect(const Ray& ray) const = 0;
     // The point of this collider nearest to p (p itself when inside).
-    virtual glm::vec3 ClosestPoint(const glm::vec3& p) const = 0;
+    glm::vec3 ClosestPoint(const glm::vec3& p) const { return worldShape().ClosestPoint(p); }
     // bounds() worked out from a world pose that the trigger pass caches: equal but for
     // rounding, which is all a broad phase needs.
     virtual Bounds BoundsIn(const Transform::World& world) const = 0;
@@ -67,19 +84,17 @@ private:
 class BoxCollider final : public ComponentOf<BoxCollider, Collider> {
 public:
     glm::vec3 size{1.f};
-    Bounds bounds() const override;
+    WorldShape worldShape() const override;
     Bounds BoundsIn(const Transform::World& world) const override;
     float Intersect(const Ray& ray) const override;
-    glm::vec3 ClosestPoint(const glm::vec3& p) const override;
 };
 
 class SphereCollider final : public ComponentOf<SphereCollider, Collider> {
 public:
     float radius = 0.5f;
-    Bounds bounds() const override;
+    WorldShape worldShape() const override;
     Bounds BoundsIn(const Transform::World& world) const override;
     float Intersect(const Ray& ray) const override;
-    glm::vec3 ClosestPoint(const glm::vec3& p) const override;
     glm::vec3 WorldCenter() const;
     float WorldRadius() const;
 };
@@ -89,10 +104,9 @@ class CapsuleCollider final : public ComponentOf<CapsuleCollider, Collider> {
 public:
     float radius = 0.5f;
     float height = 2.f;
-    Bounds bounds() const override;
+    WorldShape worldShape() const override;
     Bounds BoundsIn(const Transform::World& world) const override;
     float Intersect(const Ray& ray) const override;
-    glm::vec3 ClosestPoint(const glm::vec3& p) const override;
     // The segment between the centres of the two end spheres, and their radius, in world space.
     void WorldSegment(glm::vec3& a, glm::vec3& b, float& worldRadius) const;
 };
@@ -153,6 +167,7 @@ public:
     // Nearest hit among enabled colliders whose layer is in layerMask (bit n = layer n).
     bool Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit) const;
     static bool Overlaps(const Collider& a, const Collider& b);
+    static bool Overlaps(const WorldShape& a, const WorldShape& b);
 
     // Keep every collider's attachedRigidbody current; the engine calls them when a component
     // is attached or destroyed and when an object changes parent.
@@ -179,6 +194,7 @@ private:
         Bounds bounds;   // from the cached world pose
         uint32_t index;  // in colliders
         bool isTrigger;
+        bool shaped;  // shapes[its index in entries] worked out, at its first exact test
     };
     // What the sweep moves along: a run of colliders of one body, next to each other in the
     // list, or a single collider without a body; its box holds all of theirs.
@@ -194,7 +210,8 @@ private:
     void SortByMinZ(std::vector<uint32_t>& order) const;
     void Sweep(std::vector<uint32_t>& active, const Group& next, bool test);
     void TestGroups(const Group& first, const Group& second);
-    void TestCandidate(const Entry& a, const Entry& b);
+    void TestCandidate(uint32_t first, uint32_t second);
+    const WorldShape& ShapeOf(uint32_t entry);
     void MoveBodies(float dt);
     void ResolveAgainstSolids(Rigidbody& body);
     void ResolvePointAgainstSolids(Rigidbody& body);
@@ -214,6 +231,7 @@ private:
     std::vector<uint32_t> activeMoving;
     std::vector<uint32_t> activeStill;
     std::vector<uint64_t> foundPairs;
+    std::vector<WorldShape> shapes;
 };
 
 }  // namespace sw

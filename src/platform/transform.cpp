@@ -23,6 +23,19 @@ float Wrap360(float degrees) {
     return wrapped >= 360.f ? 0.f : wrapped;
 }
 
+// Compared in place, field by field: a copy of the fields built on the stack first and read
+// back in other widths stalls the loads.
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// The moments at which changes are noticed and world values worked out, in order.
+uint64_t NextMoment() {
+    static uint64_t moment = 0;
+    return ++moment;
+}
+
 }  // namespace
 
 glm::quat QuatFromEuler(const glm::vec3& degrees) {
@@ -55,9 +68,54 @@ Transform::Transform(const Transform& other)
       localRotation(other.localRotation),
       localScale(other.localScale) {}
 
-glm::vec3 Transform::position() const {
+uint64_t Transform::NoteChange() const {
+    if (!SameBits(localPosition, seen.position) || !SameBits(localRotation, seen.rotation) ||
+        !SameBits(localScale, seen.scale)) {
+        seen = {localPosition, localRotation, localScale};
+        changedAt = NextMoment();
+    }
+    return changedAt;
+}
+
+uint64_t Transform::LastChange() const {
+    uint64_t latest = 0;
+    for (const Transform* t = this; t != nullptr; t = t->parentTransform) {
+        latest = std::max(latest, t->NoteChange());
+    }
+    return latest;
+}
+
+void Transform::NoteParentChanged() {
+    changedAt = NextMoment();
+    positionAt = 0;
+    rotationAt = 0;
+    scaleAt = 0;
+}
+
+glm::vec3 Transform::WorkOutPosition() const {
     return parentTransform == nullptr ? localPosition
                                       : parentTransform->TransformPoint(localPosition);
+}
+
+glm::quat Transform::WorkOutRotation() const {
+    return parentTransform == nullptr ? localRotation
+                                      : parentTransform->WorkOutRotation() * localRotation;
+}
+
+glm::vec3 Transform::WorkOutScale() const {
+    return parentTransform == nullptr ? localScale : parentTransform->WorkOutScale() * localScale;
+}
+
+glm::vec3 Transform::position() const {
+    if (parentTransform == nullptr) {
+        return localPosition;
+    }
+    if (positionAt <= parentTransform->LastChange() || !SameBits(localPosition, positionFrom)) {
+        keptPosition = WorkOutPosition();
+        positionFrom = localPosition;
+        positionAt = NextMoment();
+    }
+    return keptPosition;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
@@ -66,7 +124,15 @@ void Transform::SetPosition(const glm::vec3& world) {
 }
 
 glm::quat Transform::rotation() const {
-    return parentTransform == nullptr ? localRotation : parentTransform->rotation() * localRotation;
+    if (parentTransform == nullptr) {
+        return localRotation;
+    }
+    if (rotationAt <= parentTransform->LastChange() || !SameBits(localRotation, rotationFrom)) {
+        keptRotation = WorkOutRotation();
+        rotationFrom = localRotation;
+        rotationAt = NextMoment();
+    }
+    return keptRotation;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
@@ -76,7 +142,15 @@ void Transform::SetRotation(const glm::quat& world) {
 }
 
 glm::vec3 Transform::lossyScale() const {
-    return parentTransform == nullptr ? localScale : parentTransform->lossyScale() * localScale;
+    if (parentTransform == nullptr) {
+        return localScale;
+    }
+    if (scaleAt <= parentTransform->LastChange() || !SameBits(localScale, scaleFrom)) {
+        keptScale = WorkOutScale();
+        scaleFrom = localScale;
+        scaleAt = NextMoment();
+    }
+    return keptScale;
 }
 
 const Transform::World& Transform::WorldIn(uint32_t epoch) const {
@@ -85,26 +159,34 @@ const Transform::World& Transform::WorldIn(uint32_t epoch) const {
     }
     const World* up = parentTransform == nullptr ? nullptr : &parentTransform->WorldIn(epoch);
     const uint64_t upStamp = parentTransform == nullptr ? 0 : parentTransform->worldStamp;
-    const Local now{localPosition, localRotation, localScale};
+    const uint64_t upShapeStamp = parentTransform == nullptr ? 0 : parentTransform->shapeStamp;
     worldEpoch = epoch;
-    // Compared bit for bit: a pose worked out again from equal bits is the same pose.
-    if (worldStamp != 0 && worldParent == parentTransform && worldParentStamp == upStamp &&
-        std::memcmp(&now, &worldFrom, sizeof now) == 0) {
+    // Noted before anything is worked out, so that a change after this reads as later.
+    const uint64_t changed = NoteChange();
+    const bool sameParent = worldStamp != 0 && worldParent == parentTransform;
+    if (sameParent && worldStamp > changed && worldParentStamp == upStamp) {
         return world;
     }
-    glm::mat3 local = glm::mat3_cast(localRotation);
-    for (int axis = 0; axis < 3; ++axis) {
-        local[axis] *= localScale[axis];
-    }
-    if (up == nullptr) {
-        world = {local, localPosition, localRotation, localScale};
+    if (sameParent && worldParentShapeStamp == upShapeStamp &&
+        SameBits(localRotation, shapeFrom.rotation) && SameBits(localScale, shapeFrom.scale)) {
+        // The same products of the same bits as below: only the translation can differ.
+        world.translation = up == nullptr ? localPosition : up->Point(localPosition);
     } else {
-        world = {up->linear * local, up->Point(localPosition), up->rotation * localRotation,
-                 up->scale * localScale};
+        glm::mat3 local = glm::mat3_cast(localRotation);
+        for (int axis = 0; axis < 3; ++axis) {
+            local[axis] *= localScale[axis];
+        }
+        if (up == nullptr) {
+            world = {local, localPosition, localRotation, localScale};
+        } else {
+            world = {up->linear * local, up->Point(localPosition), up->rotation * localRotation,
+                     up->scale * localScale};
+        }
+        shapeFrom = {localRotation, localScale};
+        shapeStamp = NextMoment();
+        worldParentShapeStamp = upShapeStamp;
     }
-    static uint64_t lastStamp = 0;
-    worldStamp = ++lastStamp;
-    worldFrom = now;
+    worldStamp = NextMoment();
     worldParent = parentTransform;
     worldParentStamp = upStamp;
     return world;
@@ -147,6 +229,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     }
     parentTransform = newParent;
+    NoteParentChanged();
+    gameObject().RefreshActiveInTree();
     if (newParent != nullptr) {
         newParent->children.push_back(this);
     }

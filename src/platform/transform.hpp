@@ -20,8 +20,18 @@ glm::quat QuatFromEuler(const glm::vec3& degrees);
 glm::vec3 EulerFromQuat(const glm::quat& rotation);
 
 // Position, rotation and scale of a game object relative to its parent. World values are
-// derived on demand by walking up the parents; scenes are small and shallow.
+// derived on demand by walking up the parents; scenes are small and shallow. position(),
+// rotation() and lossyScale() are asked for far more often than they change (labels facing the
+// camera, the trigger tests, the built-in player's look at the track), so each is kept with the
+// moment it was worked out and handed out again while nothing on the way up has changed since.
 class Transform final : public ComponentOf<Transform> {
+    struct Local {
+        glm::vec3 position;
+        glm::quat rotation;
+        glm::vec3 scale;
+    };
+    static_assert(sizeof(Local) == 10 * sizeof(float), "compared with memcmp: no padding");
+
 public:
     Transform() = default;
     Transform(const Transform& other);
@@ -30,6 +40,21 @@ public:
     glm::quat localRotation{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale{1.f};
 
+private:
+    // Read with the local values on every walk up the parents, so kept next to them, and the
+    // world pose of the trigger pass next.
+    mutable Local seen{};  // the local values when last looked at
+    Transform* parentTransform = nullptr;
+    mutable uint64_t changedAt = 0;  // when they were last seen to change, or the parent did
+    mutable uint32_t worldEpoch = 0;
+    // When world was worked out (0: not yet), from which parent and which of its poses (its
+    // worldStamp). Most of a scene holds still, so most poses are found unchanged at the next
+    // pass and kept, bit for bit.
+    mutable uint64_t worldStamp = 0;
+    mutable uint64_t worldParentStamp = 0;
+    mutable const Transform* worldParent = nullptr;
+
+public:
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& world);
     glm::quat rotation() const;
@@ -76,25 +101,44 @@ public:
 
 private:
     friend class Engine;
-    Transform* parentTransform = nullptr;
-    // From the block pool: re-parenting in a frame (a flame moving along a fuse, pliers flying
-    // to a wire) gives a parent its first child without a heap allocation.
-    std::vector<Transform*, PoolAllocator<Transform*>> children;
+    // The latest moment a change was noticed on the way up from here to the root. Changes are
+    // noticed by comparing local values bit for bit with those last seen, so a value kept from
+    // a later moment is the very one working it out again would give.
+    uint64_t LastChange() const;
+    // When this transform's own local values were last seen to change.
+    uint64_t NoteChange() const;
+    void NoteParentChanged();
+    glm::vec3 WorkOutPosition() const;
+    glm::quat WorkOutRotation() const;
+    glm::vec3 WorkOutScale() const;
+
     mutable World world;
-    mutable uint32_t worldEpoch = 0;
-    // What world was worked out from: the local values and the parent's pose (its stamp, which
-    // changes whenever that pose is worked out anew). Most of a scene holds still, so most
-    // poses are found unchanged at the next pass and kept, bit for bit.
-    struct Local {
-        glm::vec3 position;
+    // A runner and all it carries mostly move without turning: while an object's own turn and
+    // scale and its parent's linear part, turn and scale are those world's were worked out
+    // from, only world's translation is worked out again. shapeStamp says when world's linear
+    // part, turn and scale were last worked out.
+    struct Shape {
         glm::quat rotation;
         glm::vec3 scale;
     };
-    static_assert(sizeof(Local) == 10 * sizeof(float), "compared with memcmp: no padding");
-    mutable Local worldFrom{};
-    mutable const Transform* worldParent = nullptr;
-    mutable uint64_t worldParentStamp = 0;
-    mutable uint64_t worldStamp = 0;  // 0 until world is first worked out
+    static_assert(sizeof(Shape) == 7 * sizeof(float), "compared with memcmp: no padding");
+    mutable Shape shapeFrom{};
+    mutable uint64_t shapeStamp = 0;
+    mutable uint64_t worldParentShapeStamp = 0;
+    // Each kept with the own local value it came from: a label turning to the camera changes
+    // its own rotation every frame, which moves neither its position nor its scale.
+    mutable glm::vec3 keptPosition{0.f};
+    mutable glm::quat keptRotation{1.f, 0.f, 0.f, 0.f};
+    mutable glm::vec3 keptScale{1.f};
+    mutable glm::vec3 positionFrom{0.f};
+    mutable glm::quat rotationFrom{1.f, 0.f, 0.f, 0.f};
+    mutable glm::vec3 scaleFrom{1.f};
+    mutable uint64_t positionAt = 0;  // when worked out; 0: not kept
+    mutable uint64_t rotationAt = 0;
+    mutable uint64_t scaleAt = 0;
+    // From the block pool: re-parenting in a frame (a flame moving along a fuse, pliers flying
+    // to a wire) gives a parent its first child without a heap allocation.
+    std::vector<Transform*, PoolAllocator<Transform*>> children;
 };
 
 }  // namespace sw

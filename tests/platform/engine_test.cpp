@@ -351,6 +351,45 @@ TEST_F(EngineTest, AnObjectMadeUnderAnInactiveParentWakesWhenMovedOut) {
     EXPECT_TRUE(Contains(trace, "Item.Update"));
 }
 
+// activeInHierarchy is kept, not walked up each time: every change above must reach it.
+TEST_F(EngineTest, ActivityInTheHierarchyFollowsEveryChangeAbove) {
+    GameObject& root = engine.CreateGameObject("Root");
+    GameObject& middle = engine.CreateGameObject("Middle", &root.transform());
+    GameObject& leaf = engine.CreateGameObject("Leaf", &middle.transform());
+    GameObject& shelf = engine.CreateGameObject("Shelf");
+    shelf.SetActive(false);
+    const auto expect = [&](const char* after, bool rootOn, bool middleOn, bool leafOn) {
+        SCOPED_TRACE(after);
+        EXPECT_EQ(root.activeInHierarchy(), rootOn);
+        EXPECT_EQ(middle.activeInHierarchy(), middleOn);
+        EXPECT_EQ(leaf.activeInHierarchy(), leafOn);
+    };
+    expect("made", true, true, true);
+    root.SetActive(false);
+    expect("the root off", false, false, false);
+    leaf.SetActive(false);
+    root.SetActive(true);
+    expect("the leaf off, the root on again", true, true, false);
+    leaf.SetActive(true);
+    middle.transform().SetParent(&shelf.transform());
+    expect("the middle put under an inactive object", true, false, false);
+    shelf.SetActive(true);
+    expect("that object on", true, true, true);
+    leaf.transform().SetParent(&root.transform());
+    shelf.SetActive(false);
+    expect("the leaf moved out first", true, false, true);
+
+    // A clone takes each object's own flag and works out the tree's from its new parent.
+    GameObject& clone = engine.Instantiate(middle, &root.transform());
+    EXPECT_TRUE(clone.activeInHierarchy());
+    GameObject& sleeping = engine.CreateGameObject("Sleeping");
+    sleeping.SetActive(false);
+    engine.CreateGameObject("Under", &sleeping.transform());
+    GameObject& sleepingClone = engine.Instantiate(sleeping, &root.transform());
+    EXPECT_FALSE(sleepingClone.activeInHierarchy());
+    EXPECT_FALSE(sleepingClone.transform().GetChild(0)->gameObject().activeInHierarchy());
+}
+
 // ---- destroying ----
 
 TEST_F(EngineTest, DestroyReadsAbsentAtOnceAndRunsTheHooksAtTheEndOfTheFrame) {

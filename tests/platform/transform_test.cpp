@@ -151,6 +151,59 @@ TEST_F(TransformTest, WorldValuesComposeThroughTheParents) {
     EXPECT_TRUE(Near(grandchild.TransformDirection({0, 0, 1}), {0, 0, -1}));
 }
 
+// World values are kept between calls; whatever changes above (a local field written
+// directly, a parent changed, a value changed and changed back) must give what working them out
+// afresh gives, bit for bit. TransformPoint is never kept, so it is the reference.
+TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
+    Transform& root = MakeParent("Root");
+    Transform& middle = Make("Middle", &root);
+    middle.localPosition = {0.f, 1.f, 0.f};
+    Transform& leaf = Make("Leaf", &middle);
+    leaf.localPosition = {0.f, 0.f, 2.f};
+    Transform& other = MakeParent("Other");
+    other.localRotation = QuatFromEuler({30.f, 0.f, 0.f});
+
+    const auto expectFresh = [&](const char* after) {
+        SCOPED_TRACE(after);
+        const Transform& up = *leaf.parent();
+        EXPECT_EQ(leaf.position(), up.TransformPoint(leaf.localPosition));
+        // The products grouped from the root down, as the working-out groups them.
+        const Transform* top = up.parent();
+        EXPECT_EQ(leaf.rotation(),
+                  top == nullptr ? up.localRotation * leaf.localRotation
+                                 : (top->localRotation * up.localRotation) * leaf.localRotation);
+        EXPECT_EQ(leaf.lossyScale(), top == nullptr
+                                         ? up.localScale * leaf.localScale
+                                         : (top->localScale * up.localScale) * leaf.localScale);
+    };
+    expectFresh("first asked");
+    expectFresh("asked again, nothing changed");
+    leaf.localPosition.x += 1.f;
+    expectFresh("the leaf moved by its field");
+    leaf.localRotation = QuatFromEuler({20.f, 0.f, 0.f});
+    expectFresh("the leaf turned");
+    leaf.localScale = glm::vec3(0.5f);
+    expectFresh("the leaf scaled");
+    root.localPosition.y += 3.f;
+    expectFresh("the root moved by its field");
+    middle.localRotation = QuatFromEuler({0.f, 0.f, 45.f});
+    expectFresh("the middle turned");
+    const glm::vec3 before = leaf.position();
+    root.localScale = glm::vec3(5.f);
+    EXPECT_NE(leaf.position(), before);
+    root.localScale = glm::vec3(2.f);
+    EXPECT_EQ(leaf.position(), before) << "changed and changed back";
+    expectFresh("changed and changed back");
+    middle.SetParent(&other, false);
+    expectFresh("the middle moved to another parent");
+    other.localPosition = {0.f, 0.f, -7.f};
+    expectFresh("the new parent moved");
+    leaf.SetParent(&root, false);
+    expectFresh("the leaf moved up");
+    root.localRotation = QuatFromEuler({0.f, 10.f, 0.f});
+    expectFresh("the root turned");
+}
+
 TEST_F(TransformTest, WorldSettersPlaceTheObjectUnderAnyParent) {
     Transform& parent = MakeParent("Parent");
     Transform& child = Make("Child", &parent);

@@ -1,3 +1,4 @@
+#include <time.h>
 // The cost of drawing one mid-run frame at the default window size, with Mesa's software
 // renderer: run it under a display, e.g. `xvfb-run -a -s "-screen 0 1280x1024x24"
 // build/release/snipwire_bench --benchmark_filter=Draw`.
@@ -85,6 +86,8 @@ void BM_WindowUpdateAndSubmitMidRun(benchmark::State& state) {
     std::unique_ptr<bench::Play> play;
     int frames = 0;
     bench::Percentiles percentiles;
+    double cpuStep = 0, cpuDraw = 0;
+    int n = 0;
     for (auto _ : state) {
         while (!play || frames >= 180 || !play->InState(LevelManager::LevelState::Playing)) {
             play.reset();
@@ -107,11 +110,18 @@ void BM_WindowUpdateAndSubmitMidRun(benchmark::State& state) {
             play->PlayUntil(drawn([&] { return play->runTime >= from; }));
             frames = 0;
         }
+        timespec c0, c1, c2;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
         const auto start = std::chrono::steady_clock::now();
         play->Step();
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
         frame.Begin(size);
         renderer.Draw(play->engine, size);
         const double seconds = bench::SecondsSince(start);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c2);
+        cpuStep += (c1.tv_sec - c0.tv_sec) + 1e-9 * (c1.tv_nsec - c0.tv_nsec);
+        cpuDraw += (c2.tv_sec - c1.tv_sec) + 1e-9 * (c2.tv_nsec - c1.tv_nsec);
+        ++n;
         // The resolve goes with the rasterisation: drawn, it is one call; blitted, the software
         // renderer makes it wait for the picture, which a graphics processor does alongside.
         frame.Resolve();
@@ -121,6 +131,8 @@ void BM_WindowUpdateAndSubmitMidRun(benchmark::State& state) {
         state.SetIterationTime(seconds);
     }
     percentiles.Report(state, {50, 95, 99});
+    state.counters["cpuStep_us"] = cpuStep / n * 1e6;
+    state.counters["cpuDraw_us"] = cpuDraw / n * 1e6;
 }
 BENCHMARK(BM_WindowUpdateAndSubmitMidRun)->Unit(benchmark::kMicrosecond)->UseManualTime();
 

@@ -81,6 +81,9 @@ void main() {
 // Meshes wind counter-clockwise seen from outside, but the camera's left-handed projection
 // mirrors the picture: on screen a front face turns clockwise.
 constexpr GLenum kFront = GL_CW;
+// The cosine between a face and the way to the camera below which the face is surely turned
+// away, whatever the rounding of the driver's own test.
+constexpr float kEdgeOn = 1e-3f;
 
 // The same triangles with each distinct vertex stored once.
 void Index(const MeshVertex* triangles, size_t count, std::vector<MeshVertex>& unique,
@@ -204,7 +207,7 @@ const MeshBatch::IndexedPart* MeshBatch::PartAt(int first) const {
     return part != parts.end() && part->first == first ? &*part : nullptr;
 }
 
-void MeshBatch::Append(const MeshDraw& draw) {
+void MeshBatch::Append(const MeshDraw& draw, const glm::vec3* camera) {
     const IndexedPart* part = PartAt(draw.first);
     if (part == nullptr) {
         return;
@@ -231,12 +234,27 @@ void MeshBatch::Append(const MeshDraw& draw) {
         const GLuint b = base + part->indices[i + 1];
         const GLuint c = base + part->indices[i + 2];
         if (!part->closed || !mirrored) {
-            frameIndices.insert(frameIndices.end(), {a, b, c});
+            AddTriangle(a, b, c, camera);
         }
         if (!part->closed || mirrored) {
-            frameIndices.insert(frameIndices.end(), {a, c, b});
+            AddTriangle(a, c, b, camera);
         }
     }
+}
+
+void MeshBatch::AddTriangle(GLuint a, GLuint b, GLuint c, const glm::vec3* camera) {
+    if (camera != nullptr) {
+        const glm::vec3& p = frameVertices[a].position;
+        const glm::vec3 face =
+            glm::cross(frameVertices[b].position - p, frameVertices[c].position - p);
+        const glm::vec3 toCamera = *camera - p;
+        // Turned away from the camera by more than a sliver: culled all the same after the
+        // driver had shaded its corners and set it up.
+        if (glm::dot(face, toCamera) < -kEdgeOn * glm::length(face) * glm::length(toCamera)) {
+            return;
+        }
+    }
+    frameIndices.insert(frameIndices.end(), {a, b, c});
 }
 
 void MeshBatch::Use(const MeshView& view) {
@@ -264,7 +282,7 @@ void MeshBatch::Draw(std::vector<MeshDraw>& draws, bool keepOrder, const MeshVie
     frameVertices.clear();
     frameIndices.clear();
     for (const MeshDraw& draw : draws) {
-        Append(draw);
+        Append(draw, &view.camera);
     }
     if (frameIndices.empty()) {
         return;
@@ -288,7 +306,7 @@ void MeshBatch::SetScenery(const std::vector<MeshDraw>& draws, std::vector<int>&
     starts.clear();
     for (const MeshDraw& draw : draws) {
         starts.push_back(static_cast<int>(frameIndices.size()));
-        Append(draw);
+        Append(draw, nullptr);
     }
     starts.push_back(static_cast<int>(frameIndices.size()));
     Submit(scenery, frameVertices, frameIndices);

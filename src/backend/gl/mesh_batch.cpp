@@ -26,15 +26,15 @@ layout(location = 3) in float aStripes;
 uniform mat4 uViewProjection;
 uniform vec3 uCamera;
 out vec4 vColor;
-out vec3 vNormal;
+// The normal, and in w the band of the track's stripes: the software renderer sets up every
+// output of a triangle four floats at a time, so the band rides with the normal.
+out vec4 vNormalBand;
 out vec3 vToCamera;
-out float vBand;
 void main() {
-    vNormal = aNormal;
     vColor = aColor;
-    vToCamera = uCamera - aPosition;
     // Below zero no stripes: the band is only used on the track.
-    vBand = aStripes > 0.5 ? aPosition.z * 0.25 : -1.0;
+    vNormalBand = vec4(aNormal, aStripes > 0.5 ? aPosition.z * 0.25 : -1.0);
+    vToCamera = uCamera - aPosition;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
@@ -42,9 +42,8 @@ void main() {
 const char* const kFragmentShader = R"(#version 300 es
 precision highp float;
 in vec4 vColor;
-in vec3 vNormal;
+in vec4 vNormalBand;
 in vec3 vToCamera;
-in float vBand;
 uniform vec3 uFogColor;
 out vec4 outColor;
 const vec3 kSun = vec3(-0.3292, 0.7682, -0.7133);
@@ -57,7 +56,7 @@ const float kFogEnd = 160.0;
 void main() {
     float distance = length(vToCamera);
     vec3 v = vToCamera / distance;
-    vec3 n = normalize(vNormal);
+    vec3 n = normalize(vNormalBand.xyz);
     // Open shapes are drawn from both sides: light the side the camera sees.
     if (dot(n, v) < 0.0) {
         n = -n;
@@ -70,8 +69,8 @@ void main() {
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.35 * (1.0 - max(n.y, 0.0));
     // The rim takes the surface's own colour, so a dark body stays dark inside its outline.
     vec3 lit = vColor.rgb * (ambient + sun * kSunColor + rim * kRimColor);
-    if (vBand >= 0.0) {
-        lit *= mix(0.92, 1.0, step(0.5, fract(vBand)));
+    if (vNormalBand.w >= 0.0) {
+        lit *= mix(0.92, 1.0, step(0.5, fract(vNormalBand.w)));
     }
     float fog = clamp((distance - kFogStart) / (kFogEnd - kFogStart), 0.0, 1.0);
     outColor = vec4(mix(lit, uFogColor, fog), vColor.a);
@@ -219,42 +218,65 @@ void MeshBatch::Append(const MeshDraw& draw, const glm::vec3* camera) {
         return;
     }
     const glm::mat3 normal = glm::inverseTranspose(linear);
-    const GLuint base = static_cast<GLuint>(frameVertices.size());
+    const glm::vec3 tint{draw.color};
+    const float stripes = draw.stripes ? 1.f : 0.f;
+    const size_t base = frameVertices.size();
+    // Sized, then filled in place: the buffers keep their room from frame to frame.
+    frameVertices.resize(base + part->vertices.size());
+    WorldVertex* out = frameVertices.data() + base;
     for (const MeshVertex& v : part->vertices) {
-        frameVertices.push_back(
-            {glm::vec3(draw.model * glm::vec4(v.position, 1.f)),
-             normal * v.normal,
-             {glm::min(glm::vec3(draw.color) * v.tint, glm::vec3(1.f)), draw.color.w},
-             draw.stripes ? 1.f : 0.f});
+        *out++ = {glm::vec3(draw.model * glm::vec4(v.position, 1.f)),
+                  normal * v.normal,
+                  {glm::min(tint * v.tint, glm::vec3(1.f)), draw.color.w},
+                  stripes};
     }
     // A mirroring place turns the winding over; an open part is drawn from both sides.
     const bool mirrored = determinant < 0.f;
-    for (size_t i = 0; i + 2 < part->indices.size(); i += 3) {
-        const GLuint a = base + part->indices[i];
-        const GLuint b = base + part->indices[i + 1];
-        const GLuint c = base + part->indices[i + 2];
-        if (!part->closed || !mirrored) {
-            AddTriangle(a, b, c, camera);
+    const bool forward = !part->closed || !mirrored;
+    const bool backward = !part->closed || mirrored;
+    size_t count = frameIndices.size();
+    frameIndices.resize(count + 2 * part->indices.size());
+    GLuint* indices = frameIndices.data();
+    const WorldVertex* world = frameVertices.data();
+    const auto add = [&](GLuint a, GLuint b, GLuint c) {
+        if (Shows(world[a].position, world[b].position, world[c].position, camera)) {
+            indices[count++] = a;
+            indices[count++] = b;
+            indices[count++] = c;
         }
-        if (!part->closed || mirrored) {
-            AddTriangle(a, c, b, camera);
+    };
+    const GLuint first = static_cast<GLuint>(base);
+    for (size_t i = 0; i + 2 < part->indices.size(); i += 3) {
+        const GLuint a = first + part->indices[i];
+        const GLuint b = first + part->indices[i + 1];
+        const GLuint c = first + part->indices[i + 2];
+        if (forward) {
+            add(a, b, c);
+        }
+        if (backward) {
+            add(a, c, b);
         }
     }
+    frameIndices.resize(count);
 }
 
-void MeshBatch::AddTriangle(GLuint a, GLuint b, GLuint c, const glm::vec3* camera) {
-    if (camera != nullptr) {
-        const glm::vec3& p = frameVertices[a].position;
-        const glm::vec3 face =
-            glm::cross(frameVertices[b].position - p, frameVertices[c].position - p);
-        const glm::vec3 toCamera = *camera - p;
-        // Turned away from the camera by more than a sliver: culled all the same after the
-        // driver had shaded its corners and set it up.
-        if (glm::dot(face, toCamera) < -kEdgeOn * glm::length(face) * glm::length(toCamera)) {
-            return;
-        }
+bool MeshBatch::Shows(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
+                      const glm::vec3* camera) {
+    const glm::vec3 face = glm::cross(b - a, c - a);
+    const float area = glm::dot(face, face);
+    // Without area it covers no pixel.
+    if (area == 0.f) {
+        return false;
     }
-    frameIndices.insert(frameIndices.end(), {a, b, c});
+    if (camera == nullptr) {
+        return true;
+    }
+    const glm::vec3 toCamera = *camera - a;
+    const float facing = glm::dot(face, toCamera);
+    // Turned away from the camera by more than a sliver: the driver would cull it as well, but
+    // only after shading its corners and setting it up.
+    return facing >= 0.f ||
+           facing * facing <= kEdgeOn * kEdgeOn * area * glm::dot(toCamera, toCamera);
 }
 
 void MeshBatch::Use(const MeshView& view) {

@@ -84,7 +84,9 @@ private:
     const IndexedPart* PartAt(int first) const;
     // Moves a part to the world; seen from camera, its faces turned away are left out.
     void Append(const MeshDraw& draw, const glm::vec3* camera);
-    void AddTriangle(GLuint a, GLuint b, GLuint c, const glm::vec3* camera);
+    // Whether a triangle can cover a pixel, seen from camera (any side without one).
+    static bool Shows(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
+                      const glm::vec3* camera);
     void Use(const MeshView& view);
     void Submit(Buffers& buffers, const std::vector<WorldVertex>& vertices,
                 const std::vector<GLuint>& indices);

@@ -156,6 +156,25 @@ void CullBackFaces() {
 
 }  // namespace
 
+bool TriangleShows(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
+                   const glm::vec3* camera) {
+    const glm::vec3 face = glm::cross(b - a, c - a);
+    const float area = glm::dot(face, face);
+    // Without area it covers no pixel.
+    if (area == 0.f) {
+        return false;
+    }
+    if (camera == nullptr) {
+        return true;
+    }
+    const glm::vec3 toCamera = *camera - a;
+    const float facing = glm::dot(face, toCamera);
+    // Turned away from the camera by more than a sliver: the driver would cull it as well, but
+    // only after shading its corners and setting it up.
+    return facing >= 0.f ||
+           facing * facing <= kEdgeOn * kEdgeOn * area * glm::dot(toCamera, toCamera);
+}
+
 MeshBatch::~MeshBatch() {
     if (program == 0) {
         return;
@@ -239,7 +258,7 @@ void MeshBatch::Append(const MeshDraw& draw, const glm::vec3* camera) {
     GLuint* indices = frameIndices.data();
     const WorldVertex* world = frameVertices.data();
     const auto add = [&](GLuint a, GLuint b, GLuint c) {
-        if (Shows(world[a].position, world[b].position, world[c].position, camera)) {
+        if (TriangleShows(world[a].position, world[b].position, world[c].position, camera)) {
             indices[count++] = a;
             indices[count++] = b;
             indices[count++] = c;
@@ -258,25 +277,6 @@ void MeshBatch::Append(const MeshDraw& draw, const glm::vec3* camera) {
         }
     }
     frameIndices.resize(count);
-}
-
-bool MeshBatch::Shows(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
-                      const glm::vec3* camera) {
-    const glm::vec3 face = glm::cross(b - a, c - a);
-    const float area = glm::dot(face, face);
-    // Without area it covers no pixel.
-    if (area == 0.f) {
-        return false;
-    }
-    if (camera == nullptr) {
-        return true;
-    }
-    const glm::vec3 toCamera = *camera - a;
-    const float facing = glm::dot(face, toCamera);
-    // Turned away from the camera by more than a sliver: the driver would cull it as well, but
-    // only after shading its corners and setting it up.
-    return facing >= 0.f ||
-           facing * facing <= kEdgeOn * kEdgeOn * area * glm::dot(toCamera, toCamera);
 }
 
 void MeshBatch::Use(const MeshView& view) {

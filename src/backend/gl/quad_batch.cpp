@@ -13,15 +13,12 @@ const char* const kVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aStyle;
 uniform mat4 uViewProjection;
 out vec2 vUv;
 out vec4 vColor;
-flat out int vStyle;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vStyle = int(aStyle + 0.5);
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
@@ -29,88 +26,82 @@ void main() {
 // One program per style, chosen by STYLE: 0 solid, 1 glyph from the font atlas, 2 soft glow,
 // 3 disc, 4 cross, 5 vignette, 6 symbol, 7 sky. Separate programs keep a plain panel from paying
 // for texture reads and the shapes' arithmetic, which the software renderer would do for every
-// pixel. A pass of mixed styles is drawn at once by the program of every style (STYLE -1),
-// which reads each quad's own: the software renderer pays some ten microseconds of the
-// submitting thread for each draw call and each change of program.
+// pixel.
 const char* const kFragmentShader = R"(
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uFont;
 out vec4 outColor;
-#if STYLE < 0
-flat in int vStyle;
-#define IS(s) (vStyle == s)
-#else
-#define IS(s) (STYLE == s)
-#endif
 void main() {
     vec2 p = vUv * 2.0 - 1.0;
     float alpha = 1.0;
-    if (IS(1)) {
-        alpha = texture(uFont, vUv).r;
-    } else if (IS(2)) {
-        alpha = pow(max(1.0 - length(p), 0.0), 2.0);
-    } else if (IS(3)) {
-        alpha = 1.0 - smoothstep(0.8, 1.0, length(p));
-    } else if (IS(4)) {
-        float bar = min(abs(p.x - p.y), abs(p.x + p.y));
-        alpha = (1.0 - smoothstep(0.25, 0.35, bar)) * step(max(abs(p.x), abs(p.y)), 0.9);
-    } else if (IS(5)) {
-        alpha = smoothstep(0.55, 1.35, length(p * vec2(1.0, 0.8)));
-    } else if (IS(6)) {
-        // Each shape as a signed distance (negative inside), smoothed over one pixel.
-        float shape = floor(vUv.x * 0.5);
-        p = vec2(vUv.x - 2.0 * shape, vUv.y) * 2.0 - 1.0;
-        float d;
-        if (shape < 0.5) {  // circle
-            d = length(p) - 0.72;
-        } else if (shape < 1.5) {  // triangle, point up
-            vec2 q = vec2(abs(p.x), p.y + 0.2);
-            d = max(q.x * 0.866 + q.y * 0.5, -q.y) - 0.5;
-        } else if (shape < 2.5) {  // square
-            d = max(abs(p.x), abs(p.y)) - 0.62;
-        } else if (shape < 3.5) {  // diamond
-            d = (abs(p.x) + abs(p.y)) * 0.7071 - 0.6;
-        } else if (shape < 4.5) {  // skull over crossed bones
-            vec2 a = abs(p);
-            float bones = abs(a.x - a.y) * 0.7071 - 0.09;
-            bones = max(bones, max(a.x, a.y) - 0.86);
-            float ends = length(vec2(a.x, a.y) - vec2(0.84, 0.84)) - 0.14;
-            float head = length(p - vec2(0.0, 0.14)) - 0.56;
-            float jaw = max(abs(p.x) - 0.3, abs(p.y + 0.42) - 0.2);
-            float skull = min(head, jaw);
-            // A clear gap keeps the skull apart from the bones behind it.
-            bones = max(min(bones, ends), 0.08 - skull);
-            float eyes = length(vec2(abs(p.x) - 0.22, p.y - 0.12)) - 0.15;
-            float nose = max(abs(p.x) - 0.06, abs(p.y + 0.14) - 0.08);
-            float teeth = max(abs(fract(p.x * 5.0 + 0.5) - 0.5) - 0.12, abs(p.y + 0.52) - 0.1);
-            skull = max(skull, -min(eyes, min(nose, max(teeth, abs(p.x) - 0.26))));
-            d = min(skull, bones);
-        } else if (shape < 5.5) {  // gear
-            float angle = atan(p.y, p.x);
-            float teeth = smoothstep(-0.3, 0.3, cos(angle * 8.0));
-            d = max(length(p) - (0.62 + 0.24 * teeth), 0.26 - length(p));
-        } else if (shape < 6.5) {  // tick
-            vec2 a = p - vec2(-0.55, 0.05), b = vec2(-0.2, -0.35) - vec2(-0.55, 0.05);
-            float s1 = length(a - b * clamp(dot(a, b) / dot(b, b), 0.0, 1.0));
-            vec2 c = p - vec2(-0.2, -0.35), e = vec2(0.6, 0.5) - vec2(-0.2, -0.35);
-            float s2 = length(c - e * clamp(dot(c, e) / dot(e, e), 0.0, 1.0));
-            d = min(s1, s2) - 0.16;
-        } else {  // cross
-            vec2 a = abs(p);
-            d = max(abs(a.x - a.y) * 0.7071 - 0.16, max(a.x, a.y) - 0.7);
-        }
-        float w = max(fwidth(d), 1e-4);
-        alpha = 1.0 - smoothstep(-w, w, d);
-    } else if (IS(7)) {
-        vec3 zenith = vec3(0.23, 0.52, 0.92);
-        outColor = vec4(mix(vColor.rgb, zenith, pow(clamp(vUv.y, 0.0, 1.0), 0.8)), 1.0);
-        return;
+#if STYLE == 1
+    alpha = texture(uFont, vUv).r;
+#elif STYLE == 2
+    alpha = pow(max(1.0 - length(p), 0.0), 2.0);
+#elif STYLE == 3
+    alpha = 1.0 - smoothstep(0.8, 1.0, length(p));
+#elif STYLE == 4
+    float bar = min(abs(p.x - p.y), abs(p.x + p.y));
+    alpha = (1.0 - smoothstep(0.25, 0.35, bar)) * step(max(abs(p.x), abs(p.y)), 0.9);
+#elif STYLE == 5
+    alpha = smoothstep(0.55, 1.35, length(p * vec2(1.0, 0.8)));
+#elif STYLE == 6
+    // Each shape as a signed distance (negative inside), smoothed over one pixel.
+    float shape = floor(vUv.x * 0.5);
+    p = vec2(vUv.x - 2.0 * shape, vUv.y) * 2.0 - 1.0;
+    float d;
+    if (shape < 0.5) {  // circle
+        d = length(p) - 0.72;
+    } else if (shape < 1.5) {  // triangle, point up
+        vec2 q = vec2(abs(p.x), p.y + 0.2);
+        d = max(q.x * 0.866 + q.y * 0.5, -q.y) - 0.5;
+    } else if (shape < 2.5) {  // square
+        d = max(abs(p.x), abs(p.y)) - 0.62;
+    } else if (shape < 3.5) {  // diamond
+        d = (abs(p.x) + abs(p.y)) * 0.7071 - 0.6;
+    } else if (shape < 4.5) {  // skull over crossed bones
+        vec2 a = abs(p);
+        float bones = abs(a.x - a.y) * 0.7071 - 0.09;
+        bones = max(bones, max(a.x, a.y) - 0.86);
+        float ends = length(vec2(a.x, a.y) - vec2(0.84, 0.84)) - 0.14;
+        float head = length(p - vec2(0.0, 0.14)) - 0.56;
+        float jaw = max(abs(p.x) - 0.3, abs(p.y + 0.42) - 0.2);
+        float skull = min(head, jaw);
+        // A clear gap keeps the skull apart from the bones behind it.
+        bones = max(min(bones, ends), 0.08 - skull);
+        float eyes = length(vec2(abs(p.x) - 0.22, p.y - 0.12)) - 0.15;
+        float nose = max(abs(p.x) - 0.06, abs(p.y + 0.14) - 0.08);
+        float teeth = max(abs(fract(p.x * 5.0 + 0.5) - 0.5) - 0.12, abs(p.y + 0.52) - 0.1);
+        skull = max(skull, -min(eyes, min(nose, max(teeth, abs(p.x) - 0.26))));
+        d = min(skull, bones);
+    } else if (shape < 5.5) {  // gear
+        float angle = atan(p.y, p.x);
+        float teeth = smoothstep(-0.3, 0.3, cos(angle * 8.0));
+        d = max(length(p) - (0.62 + 0.24 * teeth), 0.26 - length(p));
+    } else if (shape < 6.5) {  // tick
+        vec2 a = p - vec2(-0.55, 0.05), b = vec2(-0.2, -0.35) - vec2(-0.55, 0.05);
+        float s1 = length(a - b * clamp(dot(a, b) / dot(b, b), 0.0, 1.0));
+        vec2 c = p - vec2(-0.2, -0.35), e = vec2(0.6, 0.5) - vec2(-0.2, -0.35);
+        float s2 = length(c - e * clamp(dot(c, e) / dot(e, e), 0.0, 1.0));
+        d = min(s1, s2) - 0.16;
+    } else {  // cross
+        vec2 a = abs(p);
+        d = max(abs(a.x - a.y) * 0.7071 - 0.16, max(a.x, a.y) - 0.7);
     }
-    if (!IS(0) && alpha * vColor.a < 0.004) {
+    float w = max(fwidth(d), 1e-4);
+    alpha = 1.0 - smoothstep(-w, w, d);
+#elif STYLE == 7
+    vec3 zenith = vec3(0.23, 0.52, 0.92);
+    outColor = vec4(mix(vColor.rgb, zenith, pow(clamp(vUv.y, 0.0, 1.0), 0.8)), 1.0);
+    return;
+#endif
+#if STYLE != 0
+    if (alpha * vColor.a < 0.004) {
         discard;
     }
+#endif
     outColor = vec4(vColor.rgb, vColor.a * alpha);
 }
 )";
@@ -132,10 +123,8 @@ QuadBatch::~QuadBatch() {
 
 bool QuadBatch::Init(std::string& error) {
     for (size_t style = 0; style < programs.size(); ++style) {
-        // The last is the program of every style.
-        const int define = style < kStyles ? static_cast<int>(style) : -1;
         const std::string fragment =
-            "#version 300 es\n#define STYLE " + std::to_string(define) + kFragmentShader;
+            "#version 300 es\n#define STYLE " + std::to_string(style) + kFragmentShader;
         Program& program = programs[style];
         program.id = BuildProgram(kVertexShader, fragment.c_str(), error);
         if (program.id == 0) {
@@ -150,9 +139,9 @@ bool QuadBatch::Init(std::string& error) {
         glBindVertexArray(buffer.vao);
         glBindBuffer(GL_ARRAY_BUFFER, buffer.vbo);
         const GLsizei stride = kFloatsPerVertex * sizeof(float);
-        const int sizes[] = {3, 2, 4, 1};
+        const int sizes[] = {3, 2, 4};
         int offset = 0;
-        for (GLuint i = 0; i < 4; ++i) {
+        for (GLuint i = 0; i < 3; ++i) {
             glEnableVertexAttribArray(i);
             glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride,
                                   reinterpret_cast<const void*>(offset * sizeof(float)));
@@ -165,18 +154,14 @@ bool QuadBatch::Init(std::string& error) {
 
 void QuadBatch::Add(const std::array<glm::vec3, 4>& corners, glm::vec2 uvMin, glm::vec2 uvMax,
                     const glm::vec4& color, QuadStyle style) {
-    if (vertices.empty()) {
-        firstStyle = style;
-        mixed = false;
-    } else if (style != firstStyle) {
-        mixed = true;
+    if (runs.empty() || runs.back().style != style) {
+        runs.push_back({style, static_cast<GLint>(vertices.size() / kFloatsPerVertex)});
     }
     const glm::vec2 uvs[4] = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
-    const float kind = static_cast<float>(style);
     for (int i : {0, 1, 2, 0, 2, 3}) {
         const glm::vec3& p = corners[i];
-        vertices.insert(vertices.end(), {p.x, p.y, p.z, uvs[i].x, uvs[i].y, color.x, color.y,
-                                         color.z, color.w, kind});
+        vertices.insert(vertices.end(),
+                        {p.x, p.y, p.z, uvs[i].x, uvs[i].y, color.x, color.y, color.z, color.w});
     }
 }
 
@@ -205,13 +190,17 @@ void QuadBatch::Draw(const glm::mat4& viewProjection, GLuint fontTexture) {
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
     const GLint total = static_cast<GLint>(vertices.size() / kFloatsPerVertex);
-    const Program& program = programs[mixed ? kStyles : static_cast<size_t>(firstStyle)];
-    glUseProgram(program.id);
-    glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform1i(program.font, 0);
-    glDrawArrays(GL_TRIANGLES, 0, total);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Program& program = programs[static_cast<size_t>(runs[i].style)];
+        glUseProgram(program.id);
+        glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform1i(program.font, 0);
+        const GLint end = i + 1 < runs.size() ? runs[i + 1].first : total;
+        glDrawArrays(GL_TRIANGLES, runs[i].first, end - runs[i].first);
+    }
     glBindVertexArray(0);
     vertices.clear();
+    runs.clear();
 }
 
 }  // namespace sw

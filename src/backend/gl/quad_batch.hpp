@@ -17,8 +17,8 @@ namespace sw {
 // starts; Sky is the vertical gradient from the horizon's colour up to a deeper blue.
 enum class QuadStyle { Solid, Text, Glow, Disc, Cross, Vignette, Symbol, Sky, Count };
 
-// Flat, blended quads collected over a pass and drawn in the order added with one draw call:
-// glyphs, sprites, glows, particles and the UI.
+// Flat, blended quads collected over a pass and drawn in the order added, one draw call per run
+// of quads of the same style: glyphs, sprites, glows, particles and the UI.
 class QuadBatch {
 public:
     QuadBatch() = default;
@@ -39,13 +39,16 @@ public:
     void Draw(const glm::mat4& viewProjection, GLuint fontTexture);
 
 private:
-    static constexpr int kFloatsPerVertex = 10;  // position, uv, colour, style
-    static constexpr size_t kStyles = static_cast<size_t>(QuadStyle::Count);
+    static constexpr int kFloatsPerVertex = 9;
 
     struct Program {
         GLuint id = 0;
         GLint viewProjection = -1;
         GLint font = -1;
+    };
+    struct Run {
+        QuadStyle style;
+        GLint first;  // vertex
     };
 
     // A pass writes the buffer the previous pass has just drawn from, and a driver must finish
@@ -59,9 +62,8 @@ private:
     };
 
     std::vector<float> vertices;
-    QuadStyle firstStyle = QuadStyle::Solid;
-    bool mixed = false;                           // of more than one style since the last draw
-    std::array<Program, kStyles + 1> programs{};  // one a style, and one of every style
+    std::vector<Run> runs;
+    std::array<Program, static_cast<size_t>(QuadStyle::Count)> programs{};
     std::array<Buffer, kRing> ring{};
     size_t next = 0;
 };

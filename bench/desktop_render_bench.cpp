@@ -1,9 +1,12 @@
 // The cost of drawing one mid-run frame at the default window size, with Mesa's software
 // renderer: run it under a display, e.g. `xvfb-run -a -s "-screen 0 1280x1024x24"
 // build/release/snipwire_bench --benchmark_filter=Draw`.
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
@@ -23,6 +26,14 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 // Far enough in for gates, pickups and the runner to be in view.
 constexpr double kMidRun = 2.5;
+
+// The CPU time the calling thread has used: on a loaded machine the wall time of a frame also
+// counts the waits for a core, which this leaves out.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
 
 // A window at the default size with the renderer ready to draw in it; without a display the
 // benchmark is skipped with the reason.
@@ -85,6 +96,7 @@ void BM_WindowUpdateAndSubmitMidRun(benchmark::State& state) {
     std::unique_ptr<bench::Play> play;
     int frames = 0;
     bench::Percentiles percentiles;
+    std::vector<double> cpu;
     for (auto _ : state) {
         while (!play || frames >= 180 || !play->InState(LevelManager::LevelState::Playing)) {
             play.reset();
@@ -107,11 +119,13 @@ void BM_WindowUpdateAndSubmitMidRun(benchmark::State& state) {
             play->PlayUntil(drawn([&] { return play->runTime >= from; }));
             frames = 0;
         }
+        const double cpuStart = ThreadSeconds();
         const auto start = std::chrono::steady_clock::now();
         play->Step();
         frame.Begin(size);
         renderer.Draw(play->engine, size);
         const double seconds = bench::SecondsSince(start);
+        cpu.push_back(ThreadSeconds() - cpuStart);
         // The resolve goes with the rasterisation: drawn, it is one call; blitted, the software
         // renderer makes it wait for the picture, which a graphics processor does alongside.
         frame.Resolve();
@@ -121,6 +135,14 @@ void BM_WindowUpdateAndSubmitMidRun(benchmark::State& state) {
         state.SetIterationTime(seconds);
     }
     percentiles.Report(state, {50, 95, 99});
+    // The main thread's own share, steadier than the wall time under load.
+    if (!cpu.empty()) {
+        std::sort(cpu.begin(), cpu.end());
+        for (const size_t percent : {50, 99}) {
+            state.counters["cpu_p" + std::to_string(percent) + "_us"] =
+                1e6 * cpu[std::min(cpu.size() - 1, cpu.size() * percent / 100)];
+        }
+    }
 }
 BENCHMARK(BM_WindowUpdateAndSubmitMidRun)->Unit(benchmark::kMicrosecond)->UseManualTime();
 

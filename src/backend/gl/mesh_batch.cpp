@@ -26,15 +26,15 @@ layout(location = 3) in float aStripes;
 uniform mat4 uViewProjection;
 uniform vec3 uCamera;
 out vec4 vColor;
-out vec3 vNormal;
+// The normal, and in w the band of the track's stripes: the software renderer sets up every
+// output of a triangle four floats at a time, so the band rides with the normal.
+out vec4 vNormalBand;
 out vec3 vToCamera;
-out float vBand;
 void main() {
-    vNormal = aNormal;
     vColor = aColor;
-    vToCamera = uCamera - aPosition;
     // Below zero no stripes: the band is only used on the track.
-    vBand = aStripes > 0.5 ? aPosition.z * 0.25 : -1.0;
+    vNormalBand = vec4(aNormal, aStripes > 0.5 ? aPosition.z * 0.25 : -1.0);
+    vToCamera = uCamera - aPosition;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
@@ -42,9 +42,8 @@ void main() {
 const char* const kFragmentShader = R"(#version 300 es
 precision highp float;
 in vec4 vColor;
-in vec3 vNormal;
+in vec4 vNormalBand;
 in vec3 vToCamera;
-in float vBand;
 uniform vec3 uFogColor;
 out vec4 outColor;
 const vec3 kSun = vec3(-0.3292, 0.7682, -0.7133);
@@ -57,7 +56,7 @@ const float kFogEnd = 160.0;
 void main() {
     float distance = length(vToCamera);
     vec3 v = vToCamera / distance;
-    vec3 n = normalize(vNormal);
+    vec3 n = normalize(vNormalBand.xyz);
     // Open shapes are drawn from both sides: light the side the camera sees.
     if (dot(n, v) < 0.0) {
         n = -n;
@@ -70,8 +69,8 @@ void main() {
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.35 * (1.0 - max(n.y, 0.0));
     // The rim takes the surface's own colour, so a dark body stays dark inside its outline.
     vec3 lit = vColor.rgb * (ambient + sun * kSunColor + rim * kRimColor);
-    if (vBand >= 0.0) {
-        lit *= mix(0.92, 1.0, step(0.5, fract(vBand)));
+    if (vNormalBand.w >= 0.0) {
+        lit *= mix(0.92, 1.0, step(0.5, fract(vNormalBand.w)));
     }
     float fog = clamp((distance - kFogStart) / (kFogEnd - kFogStart), 0.0, 1.0);
     outColor = vec4(mix(lit, uFogColor, fog), vColor.a);
@@ -81,6 +80,9 @@ void main() {
 // Meshes wind counter-clockwise seen from outside, but the camera's left-handed projection
 // mirrors the picture: on screen a front face turns clockwise.
 constexpr GLenum kFront = GL_CW;
+// The cosine between a face and the way to the camera below which the face is surely turned
+// away, whatever the rounding of the driver's own test.
+constexpr float kEdgeOn = 1e-3f;
 
 // The same triangles with each distinct vertex stored once.
 void Index(const MeshVertex* triangles, size_t count, std::vector<MeshVertex>& unique,
@@ -154,6 +156,25 @@ void CullBackFaces() {
 
 }  // namespace
 
+bool TriangleShows(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
+                   const glm::vec3* camera) {
+    const glm::vec3 face = glm::cross(b - a, c - a);
+    const float area = glm::dot(face, face);
+    // Without area it covers no pixel.
+    if (area == 0.f) {
+        return false;
+    }
+    if (camera == nullptr) {
+        return true;
+    }
+    const glm::vec3 toCamera = *camera - a;
+    const float facing = glm::dot(face, toCamera);
+    // Turned away from the camera by more than a sliver: the driver would cull it as well, but
+    // only after shading its corners and setting it up.
+    return facing >= 0.f ||
+           facing * facing <= kEdgeOn * kEdgeOn * area * glm::dot(toCamera, toCamera);
+}
+
 MeshBatch::~MeshBatch() {
     if (program == 0) {
         return;
@@ -204,7 +225,7 @@ const MeshBatch::IndexedPart* MeshBatch::PartAt(int first) const {
     return part != parts.end() && part->first == first ? &*part : nullptr;
 }
 
-void MeshBatch::Append(const MeshDraw& draw) {
+void MeshBatch::Append(const MeshDraw& draw, const glm::vec3* camera) {
     const IndexedPart* part = PartAt(draw.first);
     if (part == nullptr) {
         return;
@@ -216,27 +237,46 @@ void MeshBatch::Append(const MeshDraw& draw) {
         return;
     }
     const glm::mat3 normal = glm::inverseTranspose(linear);
-    const GLuint base = static_cast<GLuint>(frameVertices.size());
+    const glm::vec3 tint{draw.color};
+    const float stripes = draw.stripes ? 1.f : 0.f;
+    const size_t base = frameVertices.size();
+    // Sized, then filled in place: the buffers keep their room from frame to frame.
+    frameVertices.resize(base + part->vertices.size());
+    WorldVertex* out = frameVertices.data() + base;
     for (const MeshVertex& v : part->vertices) {
-        frameVertices.push_back(
-            {glm::vec3(draw.model * glm::vec4(v.position, 1.f)),
-             normal * v.normal,
-             {glm::min(glm::vec3(draw.color) * v.tint, glm::vec3(1.f)), draw.color.w},
-             draw.stripes ? 1.f : 0.f});
+        *out++ = {glm::vec3(draw.model * glm::vec4(v.position, 1.f)),
+                  normal * v.normal,
+                  {glm::min(tint * v.tint, glm::vec3(1.f)), draw.color.w},
+                  stripes};
     }
     // A mirroring place turns the winding over; an open part is drawn from both sides.
     const bool mirrored = determinant < 0.f;
-    for (size_t i = 0; i + 2 < part->indices.size(); i += 3) {
-        const GLuint a = base + part->indices[i];
-        const GLuint b = base + part->indices[i + 1];
-        const GLuint c = base + part->indices[i + 2];
-        if (!part->closed || !mirrored) {
-            frameIndices.insert(frameIndices.end(), {a, b, c});
+    const bool forward = !part->closed || !mirrored;
+    const bool backward = !part->closed || mirrored;
+    size_t count = frameIndices.size();
+    frameIndices.resize(count + 2 * part->indices.size());
+    GLuint* indices = frameIndices.data();
+    const WorldVertex* world = frameVertices.data();
+    const auto add = [&](GLuint a, GLuint b, GLuint c) {
+        if (TriangleShows(world[a].position, world[b].position, world[c].position, camera)) {
+            indices[count++] = a;
+            indices[count++] = b;
+            indices[count++] = c;
         }
-        if (!part->closed || mirrored) {
-            frameIndices.insert(frameIndices.end(), {a, c, b});
+    };
+    const GLuint first = static_cast<GLuint>(base);
+    for (size_t i = 0; i + 2 < part->indices.size(); i += 3) {
+        const GLuint a = first + part->indices[i];
+        const GLuint b = first + part->indices[i + 1];
+        const GLuint c = first + part->indices[i + 2];
+        if (forward) {
+            add(a, b, c);
+        }
+        if (backward) {
+            add(a, c, b);
         }
     }
+    frameIndices.resize(count);
 }
 
 void MeshBatch::Use(const MeshView& view) {
@@ -264,7 +304,7 @@ void MeshBatch::Draw(std::vector<MeshDraw>& draws, bool keepOrder, const MeshVie
     frameVertices.clear();
     frameIndices.clear();
     for (const MeshDraw& draw : draws) {
-        Append(draw);
+        Append(draw, &view.camera);
     }
     if (frameIndices.empty()) {
         return;
@@ -288,7 +328,7 @@ void MeshBatch::SetScenery(const std::vector<MeshDraw>& draws, std::vector<int>&
     starts.clear();
     for (const MeshDraw& draw : draws) {
         starts.push_back(static_cast<int>(frameIndices.size()));
-        Append(draw);
+        Append(draw, nullptr);
     }
     starts.push_back(static_cast<int>(frameIndices.size()));
     Submit(scenery, frameVertices, frameIndices);

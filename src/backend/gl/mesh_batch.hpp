@@ -23,6 +23,12 @@ struct MeshDraw {
     bool stripes;
 };
 
+// Whether the triangle a, b, c (counter-clockwise seen from its front) can cover a pixel seen
+// from camera, or from either side without one: not when it has no area, nor when it is turned
+// away by more than a sliver (the driver's own test decides those).
+bool TriangleShows(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
+                   const glm::vec3* camera);
+
 // What a pass's meshes are seen from: the camera and the haze far things fade into.
 struct MeshView {
     glm::mat4 viewProjection{1.f};
@@ -82,7 +88,8 @@ private:
     };
 
     const IndexedPart* PartAt(int first) const;
-    void Append(const MeshDraw& draw);
+    // Moves a part to the world; seen from camera, its faces turned away are left out.
+    void Append(const MeshDraw& draw, const glm::vec3* camera);
     void Use(const MeshView& view);
     void Submit(Buffers& buffers, const std::vector<WorldVertex>& vertices,
                 const std::vector<GLuint>& indices);

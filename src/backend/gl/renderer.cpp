@@ -292,19 +292,26 @@ void Renderer::CollectObject(const GameObject& object, const Engine& engine, con
     if (&object == track.Get()) {
         AddTrack(object);
     }
-    const float fade = FadeFor(object);
+    // Worked out for what draws, not for every object: it walks up the parents.
+    float fadeFound = -1.f;
+    const auto fade = [&] {
+        if (fadeFound < 0.f) {
+            fadeFound = FadeFor(object);
+        }
+        return fadeFound;
+    };
     for (size_t i = 0; i < object.ComponentCount(); ++i) {
         const Component& component = object.ComponentAt(i);
         if (!Drawable(component)) {
             continue;
         }
         if (const auto* mesh = As<MeshRenderer>(component)) {
-            AddMesh(MeshId(mesh->mesh), *mesh, ModelMatrix(object.transform()), view, fade);
+            AddMesh(MeshId(mesh->mesh), *mesh, ModelMatrix(object.transform()), view, fade());
         } else if (const auto* sprite = As<SpriteRenderer>(component)) {
             const glm::vec3 scale = object.transform().lossyScale();
             const float size = std::max(scale.x, scale.y);
             glm::vec4 color = sprite->color;
-            color.w *= fade;
+            color.w *= fade();
             if (std::strcmp(sprite->sprite, "skull") == 0) {
                 const glm::vec3 r = view.right * (0.5f * size);
                 const glm::vec3 u = view.up * (0.5f * size);
@@ -324,7 +331,7 @@ void Renderer::CollectObject(const GameObject& object, const Engine& engine, con
             }
         } else if (const auto* light = As<Light>(component)) {
             glm::vec4 color = light->color;
-            color.w *= std::clamp(light->intensity, 0.f, 1.f) * kGlowAlpha * fade;
+            color.w *= std::clamp(light->intensity, 0.f, 1.f) * kGlowAlpha * fade();
             AddBillboard(object.transform().position(), kGlowPerRange * light->range, color,
                          QuadStyle::Glow, view);
         } else if (const auto* system = As<ParticleSystem>(component)) {
@@ -333,7 +340,7 @@ void Renderer::CollectObject(const GameObject& object, const Engine& engine, con
                               ParticleSeed(*system), particles);
             const glm::vec3 back = -system->streakLength * object.transform().forward();
             for (const Particle& p : particles) {
-                const glm::vec4 color = p.color * glm::vec4(1.f, 1.f, 1.f, fade);
+                const glm::vec4 color = p.color * glm::vec4(1.f, 1.f, 1.f, fade());
                 if (system->streakLength > 0.f) {
                     AddStreak(batch, p.position, p.position + back, p.size, color, view.position);
                 } else {
@@ -349,26 +356,26 @@ void Renderer::CollectObject(const GameObject& object, const Engine& engine, con
                     continue;
                 }
                 glm::vec4 color = text->color;
-                color.w *= fade;
+                color.w *= fade();
                 AddOutlinedTextQuads(batch, font, text->text(), place, color, text->outlineColor,
                                      glyphs);
             }
         } else if (const auto* skinned = As<SkinnedMeshRenderer>(component)) {
             AddSkinned(*skinned, engine, view);
         } else if (const auto* gate = As<Gate>(component)) {
-            AddGateSign(*gate, fade);
+            AddGateSign(*gate, fade());
             NoteBlackGate(*gate, engine.time.time);
-            AddShadow(object.transform().position(), 1.1f, 0.3f * fade);
+            AddShadow(object.transform().position(), 1.1f, 0.3f * fade());
         } else if (const auto* wire = As<Wire>(component)) {
             AddWireSymbol(*wire, view);
         } else if (As<PlayerMovement>(component) != nullptr) {
             AddShadow(object.transform().position(), 0.75f, 0.45f);
         } else if (const auto* pickup = As<Collectible>(component)) {
             if (!pickup->isCollected) {
-                AddShadow(object.transform().position(), 0.5f, 0.3f * fade);
+                AddShadow(object.transform().position(), 0.5f, 0.3f * fade());
             }
         } else if (As<Torch>(component) != nullptr) {
-            AddShadow(object.transform().position(), 0.45f, 0.35f * fade);
+            AddShadow(object.transform().position(), 0.45f, 0.35f * fade());
         }
     }
 }

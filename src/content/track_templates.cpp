@@ -84,8 +84,9 @@ constexpr float kPickupChance = 0.55f;
 constexpr float kPickupRadius = 0.45f;
 // Pickups float at the runner's waist, the label above them.
 constexpr float kPickupHeight = 0.7f;
-// The distance from the camera within which a pickup's label keeps its size.
-constexpr float kPickupLabelFullSizeWithin = 20.f;
+// The distance from the camera within which a pickup's label keeps its size: near enough that
+// the two rows of a set keep some air between their labels wherever they stand.
+constexpr float kPickupLabelFullSizeWithin = 16.f;
 
 // A time pickup drawing its value when placed: a sphere trigger, a model coloured by the
 // value's sign and a label showing it. Its origin stays on the ground so the set's grid

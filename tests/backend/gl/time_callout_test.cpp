@@ -239,28 +239,36 @@ TEST(PickupLabelTest, LabelsOfASetNeverTouchOnTheScreenNearOrFar) {
     ASSERT_TRUE(font.Load(kFontPath, error)) << error;
     GameplayRun run(3, 3);
     run.Tap();
-    run.Step();
+    // A second into the run: the camera has settled behind the running runner.
+    for (int i = 0; i < 60; ++i) {
+        run.Step();
+    }
     const Camera* camera = Camera::main(run.engine);
     ASSERT_NE(camera, nullptr);
     const CollectibleSet& set =
         *content::GetTrackTemplates(run.engine).collectibleSet->GetComponent<CollectibleSet>();
     const GameObject& pickup = *set.collectibleTemplate;
     const float runnerZ = run.engine.FindObjectOfType<Bomb>()->transform().position().z;
+    // One set at every unit of distance ahead; each is checked on its own.
     struct Placed {
         Collectible* pickup;
         const char* text;
+        int set;
     };
     std::vector<Placed> placed;
-    for (const float ahead : {8.f, 15.f, 25.f, 40.f, 60.f, 90.f, 130.f}) {
+    int sets = 0;
+    for (float ahead = 6.f; ahead <= 130.f; ahead += 1.f, ++sets) {
         for (int row = 0; row < set.noOfRows; ++row) {
             for (int column = 0; column < set.noOfColumns; ++column) {
                 const glm::vec3 at{set.columnSeperation * static_cast<float>(column - 1), 0.f,
                                    runnerZ + ahead + set.rowSeperation * static_cast<float>(row)};
                 GameObject& clone = run.engine.Instantiate(pickup, at, glm::quat(1, 0, 0, 0));
-                placed.push_back({clone.GetComponent<Collectible>(), row == 0 ? "+4" : "-2"});
+                placed.push_back({clone.GetComponent<Collectible>(), row == 0 ? "+4" : "-2", sets});
             }
         }
     }
+    // The labels start, then turn to face the camera.
+    run.Step();
     run.Step();
     std::vector<Shown> shown;
     for (const Placed& p : placed) {
@@ -270,7 +278,7 @@ TEST(PickupLabelTest, LabelsOfASetNeverTouchOnTheScreenNearOrFar) {
                          ScreenRect(label, font, *camera)});
     }
     for (size_t a = 0; a < shown.size(); ++a) {
-        for (size_t b = a + 1; b < shown.size(); ++b) {
+        for (size_t b = a + 1; b < shown.size() && placed[b].set == placed[a].set; ++b) {
             EXPECT_FALSE(Overlap(shown[a].rect, shown[b].rect))
                 << "labels " << shown[a].text << " and " << shown[b].text << " touch";
         }

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bomb/blinker.hpp"
 #include "bomb/orvex_rope.hpp"
 #include "bomb/text_feedback.hpp"
 #include "bomb/wire.hpp"
@@ -14,6 +15,7 @@
 #include "flow/settings.hpp"
 #include "platform/engine.hpp"
 #include "platform/extension_methods.hpp"
+#include "platform/mesh_renderer.hpp"
 #include "runner/player_movement.hpp"
 
 namespace sw {
@@ -160,19 +162,40 @@ void Bomb::AddTime(float additionalTime) {
     }
 }
 
-void Bomb::GiveFeedback(float additionalTime) {
+TextFeedback* Bomb::GiveFeedback(float additionalTime) {
     if (!textFeedback || !playerMovement) {
-        return;
+        return nullptr;
     }
     Engine& e = engine();
     const glm::vec3 at = transform().position() + glm::vec3(1.f, 0.f, 1.f);
     GameObject& clone = e.Instantiate(*textFeedback, at, glm::quat(1, 0, 0, 0));
     clone.transform().SetParent(&playerMovement->transform(), true);
-    if (auto* feedback = clone.GetComponentInChildren<TextFeedback>()) {
+    auto* feedback = clone.GetComponentInChildren<TextFeedback>();
+    if (feedback != nullptr) {
         // The amount the pickup added, signed, in whole seconds.
         feedback->SetText(std::round(additionalTime));
     }
-    callouts.Place(clone, e.time.time);
+    callouts.Place(clone, e.time.time, DisplayArea());
+    return feedback;
+}
+
+// The countdown's plate (or, without one, its text's spot) in the runner's frame, where the
+// callouts live.
+CalloutLanes::Area Bomb::DisplayArea() const {
+    CalloutLanes::Area area;
+    if (!timeTextMesh || !playerMovement) {
+        return area;
+    }
+    const Transform& runner = playerMovement->transform();
+    const Transform* plate = &timeTextMesh->transform();
+    if (const Blinker* blinker = timeTextMesh->GetComponent<Blinker>();
+        blinker != nullptr && blinker->backgroundMesh) {
+        plate = &blinker->backgroundMesh->transform();
+        // The plate is a unit quad.
+        area.half = 0.5f * glm::vec2(plate->lossyScale());
+    }
+    area.center = glm::vec2(runner.InverseTransformPoint(plate->position()));
+    return area;
 }
 
 void Bomb::SetState(State newState) {

@@ -10,6 +10,7 @@ namespace sw {
 
 class OrvexRope;
 class PlayerMovement;
+class TextFeedback;
 
 // The bomb the runner carries: its countdown, its state, the time pickups add, and the
 // explosion, which is the only way a level is lost.
@@ -39,8 +40,8 @@ public:
 
     void AddTime(float additionalTime);
     // The floating callout of a change of the countdown: a pickup's time, or what a torch
-    // burnt off the fuse.
-    void GiveFeedback(float additionalTime);
+    // burnt off the fuse. Returns the callout's text, or null when none could be shown.
+    TextFeedback* GiveFeedback(float additionalTime);
     void SetState(State newState);
     void Explode();
 
@@ -56,6 +57,7 @@ private:
     void OnLevelEndEntered();
     void OnBombDefused() { SetState(State::Defused); }
     void OnGameLost();
+    CalloutLanes::Area DisplayArea() const;
 
     CalloutLanes callouts;
 };

@@ -20,6 +20,9 @@ constexpr float kHeight = 0.9f;
 constexpr float kOvershootShare = 0.11f;
 // Air between two callouts, in the parent's units.
 constexpr float kGap = 0.1f;
+// Air between a callout and the plate. The callouts rise a unit farther from the camera than
+// the plate, so on the screen they stand a little nearer the middle than their place says.
+constexpr float kPlateGap = 0.35f;
 
 glm::vec2 Extent(const TextFeedback& feedback, const AnimationClip* clip) {
     const TextMesh& text = *feedback.feedbackText;
@@ -35,7 +38,7 @@ glm::vec2 Extent(const TextFeedback& feedback, const AnimationClip* clip) {
 
 }  // namespace
 
-void CalloutLanes::Place(GameObject& clone, double now) {
+void CalloutLanes::Place(GameObject& clone, double now, const Area& keepClear) {
     TextFeedback* feedback = clone.GetComponentInChildren<TextFeedback>();
     if (feedback == nullptr || !feedback->feedbackText) {
         return;
@@ -48,8 +51,14 @@ void CalloutLanes::Place(GameObject& clone, double now) {
     newcomer.life = clip != nullptr ? clip->duration : 0.f;
     newcomer.speed = clip != nullptr && clip->duration > 0.f ? clip->rise.y / clip->duration : 0.f;
     newcomer.bornAt = now;
-    const glm::vec2 first{t.localPosition.x, t.localPosition.y};
-    const glm::vec2 spots[] = {first, first - glm::vec2(kLaneSpacing, 0.f)};
+    // The clone's own spot, or farther out if the plate needs it, and its mirror image on the
+    // plate's other side. The text may sit off its clone's origin: the plate keeps clear of the
+    // text's middle.
+    const float textOffset = feedback->transform().localPosition.x;
+    const float reach = keepClear.half.x + kPlateGap + 0.5f * newcomer.size.x;
+    const glm::vec2 first{std::max(t.localPosition.x, keepClear.center.x + reach - textOffset),
+                          t.localPosition.y};
+    const glm::vec2 spots[] = {first, {2.f * (keepClear.center.x - textOffset) - first.x, first.y}};
     bool placed = false;
     while (!placed) {
         for (const glm::vec2& spot : spots) {

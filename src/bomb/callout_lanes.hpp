@@ -11,19 +11,24 @@ namespace sw {
 class GameObject;
 class TextFeedback;
 
-// Keeps the bomb's time callouts ("+3", "-12") apart. Every callout rises at one steady speed
-// for one lifetime, so the gap between two of them never changes while both live: a newcomer
-// only has to start clear of the others. It takes the first of two spots beside the bomb, one
-// on each side, that is clear; when neither is, the oldest callouts end early until one is.
+// Keeps the bomb's time callouts ("+3", "-12") apart, and off the countdown's plate. Every
+// callout rises at one steady speed for one lifetime, so the gap between two of them never
+// changes while both live: a newcomer only has to start clear of the others. It takes the first
+// of two spots that is clear, one on each side of the plate, each as close to the plate as the
+// callout's width allows; when neither is, the oldest callouts end early until one is.
 class CalloutLanes {
 public:
     static constexpr size_t kMaxLive = 8;
-    // From the first spot (the clone's own place) to the second, on the bomb's other side.
-    static constexpr float kLaneSpacing = 2.7f;
 
-    // The clone has just been placed at the first spot under its parent and given its text;
-    // moves it to a clear spot.
-    void Place(GameObject& clone, double now);
+    // A rectangle in the callouts' parent's frame, across and up.
+    struct Area {
+        glm::vec2 center{0.f};
+        glm::vec2 half{0.f};
+    };
+
+    // The clone has just been placed under its parent and given its text; moves it beside the
+    // area (the countdown's plate), clear of the other callouts.
+    void Place(GameObject& clone, double now, const Area& keepClear);
 
 private:
     struct Callout {

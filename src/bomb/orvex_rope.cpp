@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "bomb/bomb.hpp"
+#include "bomb/text_feedback.hpp"
 #include "platform/engine.hpp"
 
 namespace sw {
@@ -86,13 +87,29 @@ void OrvexRope::SetTargetIndex(int index) {
     if (!bomb) {
         return;
     }
-    const float before = bomb->remainingTime;
+    const double now = engine().time.time;
+    if (now - lastTouchAt > kOneBurnSeconds) {
+        burnFrom = bomb->remainingTime;
+        burnCallout = nullptr;
+    }
+    lastTouchAt = now;
     bomb->remainingTime = secondsPerComponent * static_cast<float>(index);
-    // A burn shows what it took, as a pickup shows what it gave; a touch that changes less
-    // than a shown second says nothing.
-    const float change = bomb->remainingTime - before;
-    if (std::abs(std::round(change)) >= 1.f && !bomb->isDefused()) {
-        bomb->GiveFeedback(change);
+    // A burn shows what it took, as a pickup shows what it gave: one callout for the whole
+    // pass, kept up to date as the flame moves along the fuse; a burn that comes to less than
+    // a shown second says nothing.
+    const float change = std::round(bomb->remainingTime - burnFrom);
+    if (bomb->isDefused()) {
+        return;
+    }
+    if (std::abs(change) < 1.f) {
+        if (burnCallout) {
+            burnCallout->OnCompletedAnim();
+            burnCallout = nullptr;
+        }
+    } else if (burnCallout) {
+        burnCallout->SetText(change);
+    } else {
+        burnCallout = bomb->GiveFeedback(change);
     }
 }
 

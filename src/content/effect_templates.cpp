@@ -16,8 +16,6 @@ GameObject& MakeTimeFeedback(Engine& engine) {
     GameObject& root = engine.CreateTemplate("TimeFeedback");
     engine.DontDestroyOnLoad(root);
     GameObject& text = engine.CreateGameObject("Text", &root.transform());
-    // A little further out than the clone's spot, clear of the countdown's plate.
-    text.transform().localPosition.x = 0.35f;
     TextMesh& mesh = text.AddComponent<TextMesh>();
     mesh.fontSize = 0.9f;
     // A dark rim, so "+3" and "-12" read over the sky, the track and the bomb alike.

@@ -84,6 +84,9 @@ constexpr float kPickupChance = 0.55f;
 constexpr float kPickupRadius = 0.45f;
 // Pickups float at the runner's waist, the label above them.
 constexpr float kPickupHeight = 0.7f;
+// The distance from the camera within which a pickup's label keeps its size: near enough that
+// the two rows of a set keep some air between their labels wherever they stand.
+constexpr float kPickupLabelFullSizeWithin = 16.f;
 
 // A time pickup drawing its value when placed: a sphere trigger, a model coloured by the
 // value's sign and a label showing it. Its origin stays on the ground so the set's grid
@@ -104,7 +107,8 @@ GameObject& MakePickup(Engine& engine) {
     // The label turns to face the camera; text reads from behind its forward axis, so it is
     // turned round inside the turning canvas. It sits on the face of the disc, towards the
     // camera, so labels of pickups in a row never overlap, with a dark rim that reads on the disc
-    // and on the track.
+    // and on the track. Far ahead it shrinks faster than distance alone shrinks it, as the gap
+    // to the row behind does, so the two rows' labels never touch either.
     GameObject& canvas = engine.CreateGameObject("LabelCanvas", &t);
     canvas.transform().localPosition = {0.f, kPickupHeight, -0.2f};
     canvas.AddComponent<CanvasRotation>();
@@ -113,6 +117,7 @@ GameObject& MakePickup(Engine& engine) {
     TextMesh& text = label.AddComponent<TextMesh>();
     text.fontSize = 0.55f;
     text.outlineColor = {0.05f, 0.05f, 0.08f, 1.f};
+    text.fullSizeWithin = kPickupLabelFullSizeWithin;
     collectible.timeValueText3D = &text;
     return pickup;
 }

@@ -21,6 +21,11 @@ public:
     // alpha), and drawing over the whole scene, so nothing in the world covers it.
     glm::vec4 outlineColor{0.f};
     bool drawOnTop = false;
+    // Drawn only: beyond this distance from the camera (when above 0) the text shrinks in
+    // proportion, so its height on the screen falls with the square of the distance, as the gaps
+    // between things set one behind another do; the labels of such things keep apart however
+    // far away they are.
+    float fullSizeWithin = 0.f;
 
     void SetText(std::string_view value);
     std::string_view text() const { return {buffer.data(), length}; }

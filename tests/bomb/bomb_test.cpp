@@ -163,10 +163,15 @@ TEST_P(BombAddTimeTest, AddsTimeWithFeedbackButTakesNoneAfterDefusal) {
         return;
     }
     ASSERT_NE(clone, nullptr);
-    // It rides along with the runner, beside the bomb.
+    // It rides along with the runner, beside the bomb: where it was cloned, or pushed farther
+    // out along x, clear of the countdown's plate.
     EXPECT_EQ(clone->transform().parent(), &run.runner());
     const glm::vec3 beside = bomb.transform().position() + glm::vec3(1.f, 0.f, 1.f);
-    EXPECT_NEAR(glm::distance(clone->transform().position(), beside), 0.f, kEps);
+    const glm::vec3 at = clone->transform().position();
+    EXPECT_NEAR(at.y, beside.y, kEps);
+    EXPECT_NEAR(at.z, beside.z, kEps);
+    EXPECT_GE(at.x, beside.x - kEps);
+    EXPECT_LT(at.x, beside.x + 1.5f);
     const TextFeedback& feedback = *clone->GetComponentInChildren<TextFeedback>();
     EXPECT_EQ(std::string(feedback.feedbackText->text()), c.feedback);
     const GameSettings& settings = *Settings::s(run.engine);

@@ -349,8 +349,11 @@ void Renderer::CollectObject(const GameObject& object, const Engine& engine, con
             }
         } else if (const auto* text = As<TextMesh>(component)) {
             if (!text->text().empty() && object.GetComponentInParent<Canvas>() == nullptr) {
+                const float fit =
+                    DistanceFit(text->fullSizeWithin,
+                                glm::length(object.transform().position() - view.position));
                 const glm::mat4 place =
-                    glm::scale(ModelMatrix(object.transform()), glm::vec3(text->fontSize));
+                    glm::scale(ModelMatrix(object.transform()), glm::vec3(text->fontSize * fit));
                 if (text->drawOnTop) {
                     onTopTexts.push_back({text, place});
                     continue;

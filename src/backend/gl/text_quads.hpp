@@ -11,6 +11,12 @@
 
 namespace sw {
 
+// The share of its size a text is drawn at, `distance` from the camera, that keeps its full
+// size only within `fullSizeWithin` (none: 0).
+inline float DistanceFit(float fullSizeWithin, float distance) {
+    return fullSizeWithin > 0.f && distance > fullSizeWithin ? fullSizeWithin / distance : 1.f;
+}
+
 // Adds the glyphs of a text centred on the origin of `place`, which maps layout units (one
 // line height per unit, x to the right, y up, in its z = 0 plane) to the batch's space.
 // scratch is reused between calls so that steady frames do not allocate.

@@ -406,7 +406,9 @@ TEST_F(DesktopRunTest, AtTheLevelEndTheCameraFramesTheBombForTheFingertip) {
     const Picture framed = LoadPicture(Shot("framed.png"));
     ASSERT_GT(framed.width, 0);
     ASSERT_GT(running.width, 0);
-    EXPECT_GT(darkBelow(framed), 0.22f) << "the bomb fills the lower half";
+    // About a fifth of the lower half is the bomb's dark body itself, with no callout's rim
+    // peeking from behind the countdown's plate to add to it.
+    EXPECT_GT(darkBelow(framed), 0.2f) << "the bomb fills the lower half";
     EXPECT_GT(darkBelow(framed), 2.f * darkBelow(running)) << "the camera came down to the bomb";
 }
 

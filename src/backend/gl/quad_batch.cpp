@@ -1,6 +1,7 @@
 #include "backend/gl/quad_batch.hpp"
 
 #include <algorithm>
+#include <span>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -9,30 +10,54 @@
 namespace sw {
 namespace {
 
-const char* const kVertexShader = R"(#version 300 es
+const char* const kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec2 vUv;
 out vec4 vColor;
+#if STYLE == 8
+layout(location = 3) in vec4 aCell;
+layout(location = 4) in vec2 aReach;
+layout(location = 5) in vec4 aOutline;
+flat out vec4 vCell;
+flat out vec2 vReach;
+flat out vec4 vOutline;
+#endif
 void main() {
     vUv = aUv;
     vColor = aColor;
+#if STYLE == 8
+    vCell = aCell;
+    vReach = aReach;
+    vOutline = aOutline;
+#endif
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
 // One program per style, chosen by STYLE: 0 solid, 1 glyph from the font atlas, 2 soft glow,
-// 3 disc, 4 cross, 5 vignette, 6 symbol, 7 sky. Separate programs keep a plain panel from paying
-// for texture reads and the shapes' arithmetic, which the software renderer would do for every
-// pixel.
+// 3 disc, 4 cross, 5 vignette, 6 symbol, 7 sky, 8 outlined glyph. Separate programs keep a plain
+// panel from paying for texture reads and the shapes' arithmetic, which the software renderer would
+// do for every pixel.
 const char* const kFragmentShader = R"(
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uFont;
 out vec4 outColor;
+#if STYLE == 8
+flat in vec4 vCell;
+flat in vec2 vReach;
+flat in vec4 vOutline;
+// The glyph's coverage at uv; nothing outside its own cell, so that its neighbours in the
+// atlas never show through the grown quad.
+float Tap(vec2 uv) {
+    vec2 inside = step(vCell.xy, uv) * step(uv, vCell.zw);
+    return texture(uFont, uv).r * inside.x * inside.y;
+}
+#endif
 void main() {
     vec2 p = vUv * 2.0 - 1.0;
     float alpha = 1.0;
@@ -96,6 +121,25 @@ void main() {
     vec3 zenith = vec3(0.23, 0.52, 0.92);
     outColor = vec4(mix(vColor.rgb, zenith, pow(clamp(vUv.y, 0.0, 1.0), 0.8)), 1.0);
     return;
+#elif STYLE == 8
+    // The rim is the glyph seen from eight points around, blended over each other as copies
+    // would be, and the glyph over its rim: one colour and alpha for the lot.
+    const vec2 kAround[8] = vec2[8](vec2(1.0, 0.0), vec2(0.7071, 0.7071), vec2(0.0, 1.0),
+                                    vec2(-0.7071, 0.7071), vec2(-1.0, 0.0),
+                                    vec2(-0.7071, -0.7071), vec2(0.0, -1.0),
+                                    vec2(0.7071, -0.7071));
+    float bare = 1.0;
+    for (int i = 0; i < 8; ++i) {
+        bare *= 1.0 - vOutline.a * Tap(vUv + kAround[i] * vReach);
+    }
+    float fill = vColor.a * Tap(vUv);
+    float rim = (1.0 - bare) * (1.0 - fill);
+    alpha = fill + rim;
+    if (alpha < 0.004) {
+        discard;
+    }
+    outColor = vec4((vColor.rgb * fill + vOutline.rgb * rim) / alpha, alpha);
+    return;
 #endif
 #if STYLE != 0
     if (alpha * vColor.a < 0.004) {
@@ -109,12 +153,14 @@ void main() {
 }  // namespace
 
 QuadBatch::~QuadBatch() {
-    if (ring[0].vao == 0) {
+    if (ring[0].plain.vao == 0) {
         return;
     }
     for (const Buffer& buffer : ring) {
-        glDeleteBuffers(1, &buffer.vbo);
-        glDeleteVertexArrays(1, &buffer.vao);
+        for (const Stream& stream : {buffer.plain, buffer.outlined}) {
+            glDeleteBuffers(1, &stream.vbo);
+            glDeleteVertexArrays(1, &stream.vao);
+        }
     }
     if (!ownsPrograms) {
         return;
@@ -137,10 +183,11 @@ bool QuadBatch::Init(std::string& error, const QuadBatch* programsOf) {
 
 bool QuadBatch::BuildPrograms(std::string& error) {
     for (size_t style = 0; style < programs.size(); ++style) {
-        const std::string fragment =
-            "#version 300 es\n#define STYLE " + std::to_string(style) + kFragmentShader;
+        const std::string header = "#version 300 es\n#define STYLE " + std::to_string(style);
+        const std::string vertex = header + kVertexShader;
+        const std::string fragment = header + kFragmentShader;
         Program& program = programs[style];
-        program.id = BuildProgram(kVertexShader, fragment.c_str(), error);
+        program.id = BuildProgram(vertex.c_str(), fragment.c_str(), error);
         if (program.id == 0) {
             return false;
         }
@@ -151,34 +198,63 @@ bool QuadBatch::BuildPrograms(std::string& error) {
 }
 
 void QuadBatch::MakeBuffers() {
-    for (Buffer& buffer : ring) {
-        glGenVertexArrays(1, &buffer.vao);
-        glGenBuffers(1, &buffer.vbo);
-        glBindVertexArray(buffer.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, buffer.vbo);
-        const GLsizei stride = kFloatsPerVertex * sizeof(float);
-        const int sizes[] = {3, 2, 4};
+    const auto make = [](Stream& stream, std::span<const int> sizes, int floatsPerVertex) {
+        glGenVertexArrays(1, &stream.vao);
+        glGenBuffers(1, &stream.vbo);
+        glBindVertexArray(stream.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, stream.vbo);
+        const GLsizei stride = floatsPerVertex * static_cast<GLsizei>(sizeof(float));
         int offset = 0;
-        for (GLuint i = 0; i < 3; ++i) {
+        for (GLuint i = 0; i < sizes.size(); ++i) {
             glEnableVertexAttribArray(i);
             glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride,
                                   reinterpret_cast<const void*>(offset * sizeof(float)));
             offset += sizes[i];
         }
+    };
+    // Position, uv, colour; then an outlined glyph's cell, reach and outline colour.
+    constexpr int kSizes[] = {3, 2, 4, 4, 2, 4};
+    for (Buffer& buffer : ring) {
+        make(buffer.plain, std::span(kSizes, 3), kFloatsPerVertex);
+        make(buffer.outlined, kSizes, kFloatsPerOutlinedVertex);
     }
     glBindVertexArray(0);
 }
 
+void QuadBatch::Append(QuadStyle style, GLint vertexCount) {
+    if (runs.empty() || runs.back().style != style) {
+        const std::vector<float>& stream =
+            style == QuadStyle::OutlinedText ? outlinedVertices : vertices;
+        const int floats =
+            style == QuadStyle::OutlinedText ? kFloatsPerOutlinedVertex : kFloatsPerVertex;
+        runs.push_back({style, static_cast<GLint>(stream.size() / floats), 0});
+    }
+    runs.back().count += vertexCount;
+}
+
 void QuadBatch::Add(const std::array<glm::vec3, 4>& corners, glm::vec2 uvMin, glm::vec2 uvMax,
                     const glm::vec4& color, QuadStyle style) {
-    if (runs.empty() || runs.back().style != style) {
-        runs.push_back({style, static_cast<GLint>(vertices.size() / kFloatsPerVertex)});
-    }
+    Append(style, 6);
     const glm::vec2 uvs[4] = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
     for (int i : {0, 1, 2, 0, 2, 3}) {
         const glm::vec3& p = corners[i];
         vertices.insert(vertices.end(),
                         {p.x, p.y, p.z, uvs[i].x, uvs[i].y, color.x, color.y, color.z, color.w});
+    }
+}
+
+void QuadBatch::AddOutlinedGlyph(const std::array<glm::vec3, 4>& corners, glm::vec2 uvMin,
+                                 glm::vec2 uvMax, glm::vec2 cellMin, glm::vec2 cellMax,
+                                 glm::vec2 reach, const glm::vec4& color,
+                                 const glm::vec4& outline) {
+    Append(QuadStyle::OutlinedText, 6);
+    const glm::vec2 uvs[4] = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
+    for (int i : {0, 1, 2, 0, 2, 3}) {
+        const glm::vec3& p = corners[i];
+        outlinedVertices.insert(outlinedVertices.end(),
+                                {p.x, p.y, p.z, uvs[i].x, uvs[i].y, color.x, color.y, color.z,
+                                 color.w, cellMin.x, cellMin.y, cellMax.x, cellMax.y, reach.x,
+                                 reach.y, outline.x, outline.y, outline.z, outline.w});
     }
 }
 
@@ -188,35 +264,43 @@ void QuadBatch::AddRect(glm::vec2 min, glm::vec2 max, const glm::vec4& color, Qu
         uvMax, color, style);
 }
 
+void QuadBatch::Upload(Stream& stream, const std::vector<float>& data) {
+    if (data.empty()) {
+        return;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, stream.vbo);
+    const size_t bytes = data.size() * sizeof(float);
+    // Grown in doublings and refilled in place, so a steady frame reallocates nothing.
+    if (bytes > stream.bytes) {
+        stream.bytes = std::max(bytes, stream.bytes * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream.bytes), nullptr,
+                     GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data.data());
+}
+
 void QuadBatch::Draw(const glm::mat4& viewProjection, GLuint fontTexture) {
-    if (vertices.empty()) {
+    if (runs.empty()) {
         return;
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fontTexture);
     Buffer& buffer = ring[next];
     next = (next + 1) % kRing;
-    glBindVertexArray(buffer.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer.vbo);
-    const size_t bytes = vertices.size() * sizeof(float);
-    // Grown in doublings and refilled in place, so a steady frame reallocates nothing.
-    if (bytes > buffer.bytes) {
-        buffer.bytes = std::max(bytes, buffer.bytes * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buffer.bytes), nullptr,
-                     GL_DYNAMIC_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
-    const GLint total = static_cast<GLint>(vertices.size() / kFloatsPerVertex);
-    for (size_t i = 0; i < runs.size(); ++i) {
-        const Program& program = programs[static_cast<size_t>(runs[i].style)];
+    Upload(buffer.plain, vertices);
+    Upload(buffer.outlined, outlinedVertices);
+    for (const Run& run : runs) {
+        const Program& program = programs[static_cast<size_t>(run.style)];
+        glBindVertexArray(run.style == QuadStyle::OutlinedText ? buffer.outlined.vao
+                                                               : buffer.plain.vao);
         glUseProgram(program.id);
         glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
         glUniform1i(program.font, 0);
-        const GLint end = i + 1 < runs.size() ? runs[i + 1].first : total;
-        glDrawArrays(GL_TRIANGLES, runs[i].first, end - runs[i].first);
+        glDrawArrays(GL_TRIANGLES, run.first, run.count);
     }
     glBindVertexArray(0);
     vertices.clear();
+    outlinedVertices.clear();
     runs.clear();
 }
 

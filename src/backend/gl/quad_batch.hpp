@@ -14,8 +14,9 @@ namespace sw {
 
 // How a quad's fragment shader fills it.
 // Symbol draws one of the shapes of Symbol (symbol_quads.hpp), chosen by where its u range
-// starts; Sky is the vertical gradient from the horizon's colour up to a deeper blue.
-enum class QuadStyle { Solid, Text, Glow, Disc, Cross, Vignette, Symbol, Sky, Count };
+// starts; Sky is the vertical gradient from the horizon's colour up to a deeper blue;
+// OutlinedText is a glyph with its rim, added by AddOutlinedGlyph only.
+enum class QuadStyle { Solid, Text, Glow, Disc, Cross, Vignette, Symbol, Sky, OutlinedText, Count };
 
 // Flat, blended quads collected over a pass and drawn in the order added, one draw call per run
 // of quads of the same style: glyphs, sprites, glows, particles and the UI.
@@ -37,11 +38,21 @@ public:
     // An upright rectangle in the z = 0 plane (screen pixels in the UI pass).
     void AddRect(glm::vec2 min, glm::vec2 max, const glm::vec4& color, QuadStyle style,
                  glm::vec2 uvMin = {0.f, 0.f}, glm::vec2 uvMax = {1.f, 1.f});
+    // A glyph whose rim of the outline colour is worked out per pixel, so that an outlined glyph
+    // costs one quad and not one per copy. The corners and uv range are the glyph's grown by the
+    // rim on every side; `cellMin`..`cellMax` is the glyph's own part of the atlas, the only part
+    // read, and `reach` the rim's width in atlas uv.
+    void AddOutlinedGlyph(const std::array<glm::vec3, 4>& corners, glm::vec2 uvMin, glm::vec2 uvMax,
+                          glm::vec2 cellMin, glm::vec2 cellMax, glm::vec2 reach,
+                          const glm::vec4& color, const glm::vec4& outline);
     // Draws everything added since the last call and starts over.
     void Draw(const glm::mat4& viewProjection, GLuint fontTexture);
 
 private:
     static constexpr int kFloatsPerVertex = 9;
+    // The rim's cell, reach and colour ride along only with outlined glyphs, so the other
+    // styles keep their lean vertices.
+    static constexpr int kFloatsPerOutlinedVertex = kFloatsPerVertex + 10;
 
     struct Program {
         GLuint id = 0;
@@ -50,23 +61,31 @@ private:
     };
     struct Run {
         QuadStyle style;
-        GLint first;  // vertex
+        GLint first;  // vertex, in the stream of its style
+        GLint count;
     };
 
     // A pass writes the buffer the previous pass has just drawn from, and a driver must finish
     // drawing before it may overwrite one: a ring of buffers lets each pass of a frame, and of
     // the frame before, keep its own, so an upload never waits for the picture.
     static constexpr size_t kRing = 8;
-    struct Buffer {
+    struct Stream {
         GLuint vao = 0;
         GLuint vbo = 0;
         size_t bytes = 0;
     };
+    struct Buffer {
+        Stream plain;
+        Stream outlined;
+    };
 
     bool BuildPrograms(std::string& error);
     void MakeBuffers();
+    void Append(QuadStyle style, GLint vertexCount);
+    static void Upload(Stream& stream, const std::vector<float>& data);
 
     std::vector<float> vertices;
+    std::vector<float> outlinedVertices;
     std::vector<Run> runs;
     std::array<Program, static_cast<size_t>(QuadStyle::Count)> programs{};
     bool ownsPrograms = true;

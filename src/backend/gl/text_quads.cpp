@@ -1,8 +1,6 @@
 #include "backend/gl/text_quads.hpp"
 
-#include <cmath>
-
-#include <glm/gtc/matrix_transform.hpp>
+#include <glm/common.hpp>
 
 namespace sw {
 
@@ -21,17 +19,27 @@ void AddTextQuads(QuadBatch& batch, const FontAtlas& font, std::string_view text
 void AddOutlinedTextQuads(QuadBatch& batch, const FontAtlas& font, std::string_view text,
                           const glm::mat4& place, const glm::vec4& color, const glm::vec4& outline,
                           std::vector<GlyphQuad>& scratch) {
-    if (outline.w > 0.f) {
-        // Eight copies around the glyph, a twentieth of a line out, fading with the text.
-        constexpr float kReach = 0.05f;
-        const glm::vec4 rim{glm::vec3(outline), outline.w * color.w};
-        for (int i = 0; i < 8; ++i) {
-            const float angle = static_cast<float>(i) * 0.785398f;
-            const glm::vec3 shift{kReach * std::cos(angle), kReach * std::sin(angle), 0.f};
-            AddTextQuads(batch, font, text, glm::translate(place, shift), rim, scratch);
-        }
+    if (outline.w <= 0.f) {
+        AddTextQuads(batch, font, text, place, color, scratch);
+        return;
     }
-    AddTextQuads(batch, font, text, place, color, scratch);
+    // A rim a twentieth of a line wide, fading with the text.
+    constexpr float kReach = 0.05f;
+    const glm::vec4 rim{glm::vec3(outline), outline.w * color.w};
+    scratch.clear();
+    font.Layout(text, scratch);
+    const auto at = [&](float x, float y) { return glm::vec3(place * glm::vec4(x, y, 0.f, 1.f)); };
+    for (const GlyphQuad& g : scratch) {
+        // The atlas runs top-down, so v may fall as y rises: the grown uv keeps that sign and
+        // the cell and reach drop it.
+        const glm::vec2 uvPerUnit = (g.uvMax - g.uvMin) / glm::max(g.max - g.min, 1e-6f);
+        const glm::vec2 min = g.min - kReach;
+        const glm::vec2 max = g.max + kReach;
+        batch.AddOutlinedGlyph(
+            {at(min.x, min.y), at(max.x, min.y), at(max.x, max.y), at(min.x, max.y)},
+            g.uvMin - uvPerUnit * kReach, g.uvMax + uvPerUnit * kReach, glm::min(g.uvMin, g.uvMax),
+            glm::max(g.uvMin, g.uvMax), glm::abs(uvPerUnit) * kReach, color, rim);
+    }
 }
 
 }  // namespace sw

@@ -11,6 +11,9 @@
 
 namespace sw {
 
+// Uploads the font's atlas as a one-channel, smoothly filtered texture and returns its name.
+GLuint UploadFontTexture(const FontAtlas& font);
+
 // The share of its size a text is drawn at, `distance` from the camera, that keeps its full
 // size only within `fullSizeWithin` (none: 0).
 inline float DistanceFit(float fullSizeWithin, float distance) {

@@ -36,15 +36,7 @@ protected:
         ASSERT_TRUE(window.Open(Window::kDefaultWidth, Window::kDefaultHeight, error)) << error;
         ASSERT_TRUE(font.Load(kFontPath, error)) << error;
         ASSERT_TRUE(batch.emplace().Init(error)) << error;
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kWidth, FontAtlas::kHeight, 0, GL_RED,
-                     GL_UNSIGNED_BYTE, font.image().data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        texture = UploadFontTexture(font);
     }
     void TearDown() override {
         glDeleteTextures(1, &texture);

@@ -5,9 +5,10 @@
 // into the window. Timed from outside by scripts/first-picture, it is the floor under the
 // game's own start.
 //
-// With FIRST_PICTURE_T0 in the environment (scripts/first-picture sets it: its launch time on
-// the monotonic clock, in nanoseconds) each step's end is printed to stderr in milliseconds
-// since the launch.
+// With --steps each step's end is printed to stderr, in milliseconds since the launch where
+// scripts/first-picture gives it (FIRST_PICTURE_T0, its launch time on the monotonic clock in
+// nanoseconds), else since main; the triangle is then also waited for before the swap, to part
+// the drawing from the swap.
 #define GLFW_INCLUDE_NONE
 #include <GLES3/gl31.h>
 #include <GLFW/glfw3.h>
@@ -22,14 +23,16 @@ namespace {
 
 long long launchNs = -1;
 
-void Mark(const char* step) {
-    if (launchNs < 0) {
-        return;
-    }
+long long NowNs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    const long long ns = now.tv_sec * 1000000000LL + now.tv_nsec;
-    std::fprintf(stderr, "%7.1f ms  %s\n", (ns - launchNs) / 1e6, step);
+    return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+void Mark(const char* step) {
+    if (launchNs >= 0) {
+        std::fprintf(stderr, "%7.1f ms  %s\n", (NowNs() - launchNs) / 1e6, step);
+    }
 }
 
 constexpr const char* kTriangleVertex = R"(#version 300 es
@@ -110,14 +113,20 @@ int Fail(const char* what) {
 
 int main(int argc, char** argv) {
     int samples = 4;
-    if (argc == 3 && std::strcmp(argv[1], "--samples") == 0) {
-        samples = std::atoi(argv[2]);
-    } else if (argc != 1) {
-        std::fputs("usage: window_floor [--samples 0|4]\n", stderr);
-        return 2;
+    bool steps = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--samples") == 0 && i + 1 < argc) {
+            samples = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--steps") == 0) {
+            steps = true;
+        } else {
+            std::fputs("usage: window_floor [--samples 0|4] [--steps]\n", stderr);
+            return 2;
+        }
     }
-    if (const char* t0 = std::getenv("FIRST_PICTURE_T0")) {
-        launchNs = std::atoll(t0);
+    if (steps) {
+        const char* t0 = std::getenv("FIRST_PICTURE_T0");
+        launchNs = t0 != nullptr ? std::atoll(t0) : NowNs();
     }
     Mark("main");
     if (glfwInit() != GLFW_TRUE) {
@@ -156,6 +165,7 @@ int main(int argc, char** argv) {
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             return Fail("no multisampled frame");
         }
+        Mark("multisampled frame made");
     }
     GLuint vertexArray = 0;
     glGenVertexArrays(1, &vertexArray);
@@ -172,7 +182,7 @@ int main(int argc, char** argv) {
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }
     Mark("draw submitted");
-    if (launchNs >= 0) {
+    if (steps) {
         glFinish();
         Mark("drawn (glFinish)");
     }

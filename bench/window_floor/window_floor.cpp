@@ -188,6 +188,9 @@ int main(int argc, char** argv) {
     }
     glfwSwapBuffers(window);
     Mark("swapped");
+    // The picture stays up a moment, so that a watcher polling the screen on a busy machine
+    // sees it before the window goes.
+    glfwWaitEventsTimeout(0.2);
     glfwDestroyWindow(window);
     glfwTerminate();
     Mark("exit");

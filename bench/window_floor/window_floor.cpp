@@ -190,7 +190,8 @@ int main(int argc, char** argv) {
     Mark("swapped");
     // The picture stays up a moment, so that a watcher polling the screen on a busy machine
     // sees it before the window goes.
-    glfwWaitEventsTimeout(0.2);
+    const timespec linger{0, 200'000'000};
+    nanosleep(&linger, nullptr);
     glfwDestroyWindow(window);
     glfwTerminate();
     Mark("exit");

@@ -145,6 +145,18 @@ bool OverwriteSynced(const std::string& path, std::string_view text, mode_t mode
     return close(fd) == 0 && ok;
 }
 
+// Swaps what the two names point at in one step; false where the system cannot (the browser
+// build's file system has no such call).
+bool ExchangeNames(const std::string& a, const std::string& b) {
+#ifdef RENAME_EXCHANGE
+    return renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+#else
+    (void)a;
+    (void)b;
+    return false;
+#endif
+}
+
 // <target>.bak becomes the text <target> holds now, without moving <target> away: a second
 // name for the same file, or a copy where the file system has no hard links. Swapped in by
 // exchanging names, so that a kill meanwhile leaves the older backup whole, and so that the
@@ -162,7 +174,7 @@ bool KeepBackup(const std::string& target, const std::string& scratch) {
         }
     }
     // Without a backup yet, or where names cannot be exchanged, the plain rename does.
-    if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, backup.c_str(), RENAME_EXCHANGE) != 0) {
+    if (!ExchangeNames(temp, backup)) {
         std::rename(temp.c_str(), backup.c_str());
         return false;
     }

@@ -39,7 +39,7 @@ public:
     Play(int level, bool playToLose, uint64_t seed = 11)
         : folder(MakeFolder()),
           storage(folder + "/prefs.json"),
-          engine(seed, storage),
+          engine(seed, Played(storage)),
           player(playToLose) {
         engine.prefs.SetInt(kLevelCountKey, level);
         engine.SetBuildList(content::BuildList());
@@ -89,6 +89,13 @@ public:
     double runTime = 0.0;
 
 private:
+    // A store as a player's is after the first minutes: saved before, with a backup, so that a
+    // save costs what it costs at every level and not what the very first ones do.
+    static FilePrefsStorage& Played(FilePrefsStorage& store) {
+        store.Write("{}\n");
+        store.Write("{}\n");
+        return store;
+    }
     static std::string MakeFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "snipwire_bench_XXXXXX");
         return mkdtemp(pattern.data()) != nullptr ? pattern : std::string(".");

@@ -53,6 +53,11 @@ Engine::BuildBatch::~BuildBatch() {
             engine.Wake(*live);
         }
     }
+    // Handed back, so that the next batch (every clone is one) grows no list of its own.
+    if (engine.batchObjects.empty()) {
+        woken.clear();
+        engine.batchObjects.swap(woken);
+    }
 }
 
 Engine::HookScope::HookScope(Engine& engine) : engine(engine) {

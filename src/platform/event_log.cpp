@@ -52,6 +52,13 @@ EventLog::Fields EventLog::ToJson(const Value& value) {
             }
             return array;
         }
+        case Value::Kind::Object: {
+            Fields object = Fields::object();
+            for (const Field& field : value.object) {
+                object[std::string(field.key)] = ToJson(field.value);
+            }
+            return object;
+        }
     }
     return nullptr;
 }
@@ -73,24 +80,33 @@ bool EventLog::Format(std::string_view type, std::initializer_list<Field> fields
     line += ",\"frame\":";
     FormatValue(static_cast<long long>(clockFrame));
     line += ",\"type\":";
-    if (!FormatValue(type)) {
+    if (!FormatValue(type) ||
+        !FormatFields(std::span<const Field>(fields.begin(), fields.size()), true)) {
         return false;
     }
+    line += '}';
+    return true;
+}
+
+// leading: the fields follow the record's own "t", "frame" and "type", which they may not repeat.
+bool EventLog::FormatFields(std::span<const Field> fields, bool leading) {
     for (auto field = fields.begin(); field != fields.end(); ++field) {
         const bool repeated =
-            field->key == "t" || field->key == "frame" || field->key == "type" ||
+            (leading && (field->key == "t" || field->key == "frame" || field->key == "type")) ||
             std::any_of(fields.begin(), field, [&](const Field& f) { return f.key == field->key; });
         if (repeated || !PlainText(field->key)) {
             return false;
         }
-        line += ",\"";
+        if (leading || field != fields.begin()) {
+            line += ',';
+        }
+        line += '"';
         line += field->key;
         line += "\":";
         if (!FormatValue(field->value)) {
             return false;
         }
     }
-    line += '}';
     return true;
 }
 
@@ -137,6 +153,13 @@ bool EventLog::FormatValue(const Value& value) {
                 }
             }
             line += ']';
+            return true;
+        case Value::Kind::Object:
+            line += '{';
+            if (!FormatFields(value.object, false)) {
+                return false;
+            }
+            line += '}';
             return true;
     }
     return false;

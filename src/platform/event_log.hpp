@@ -28,11 +28,13 @@ public:
         clockFrame = frame;
     }
 
+    struct Field;
     // A value of a record that is written without building JSON first: a number, a flag, null,
-    // a string that lives until Record returns, or an array of such values (which may nest).
+    // a string that lives until Record returns, or an array or object of such values (which
+    // may nest).
     class Value {
     public:
-        enum class Kind : uint8_t { Null, Integer, Unsigned, Real, Boolean, Text, Array };
+        enum class Kind : uint8_t { Null, Integer, Unsigned, Real, Boolean, Text, Array, Object };
         Value() : kind(Kind::Integer), integer(0) {}
         Value(int v) : kind(Kind::Integer), integer(v) {}
         Value(long v) : kind(Kind::Integer), integer(v) {}
@@ -48,6 +50,7 @@ public:
         Value(std::string_view v) : kind(Kind::Text), text(v) {}
         Value(const std::string& v) : kind(Kind::Text), text(v) {}
         Value(std::span<const Value> v) : kind(Kind::Array), array(v) {}
+        Value(std::span<const Field> v) : kind(Kind::Object), object(v) {}
 
     private:
         friend class EventLog;
@@ -59,6 +62,7 @@ public:
             bool boolean;
             std::string_view text;
             std::span<const Value> array;
+            std::span<const Field> object;
         };
     };
     struct Field {
@@ -101,6 +105,7 @@ private:
     // text needing escapes or that may not be UTF-8, numbers that are not finite, a key the
     // record already has.
     bool Format(std::string_view type, std::initializer_list<Field> fields);
+    bool FormatFields(std::span<const Field> fields, bool leading);
     bool FormatValue(const Value& value);
     static Fields ToJson(const Value& value);
     void Keep(std::string_view text);

@@ -122,7 +122,8 @@ private:
 
     Engine* owningEngine;
     Transform* transformComponent = nullptr;
-    std::vector<std::unique_ptr<Component>> components;
+    // From the block pool, like the components themselves: a scene load makes hundreds.
+    std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>> components;
     bool active = true;
     // Whether this object and every ancestor are active: asked for each object every pass of
     // the frame, so kept rather than walked up to the root each time.

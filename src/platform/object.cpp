@@ -1,5 +1,9 @@
 #include "platform/object.hpp"
 
+#include <new>
+
+#include "platform/block_pool.hpp"
+
 namespace sw {
 
 uint32_t ObjectRegistry::Acquire(Object* object) {
@@ -34,6 +38,31 @@ Object* CloneContext::Remap(const Object* original) const {
 }
 
 }  // namespace detail
+
+// Under AddressSanitizer each object keeps its own heap block, so that a use after its
+// destruction is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define SW_POOLED_OBJECTS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SW_POOLED_OBJECTS 0
+#endif
+#endif
+#ifndef SW_POOLED_OBJECTS
+#define SW_POOLED_OBJECTS 1
+#endif
+
+void* Object::operator new(std::size_t size) {
+    return SW_POOLED_OBJECTS ? block_pool::Allocate(size) : ::operator new(size);
+}
+
+void Object::operator delete(void* block, std::size_t size) noexcept {
+    if (SW_POOLED_OBJECTS) {
+        block_pool::Free(block, size);
+    } else {
+        ::operator delete(block);
+    }
+}
 
 Object::Object(const Object& other) : name(other.name) {
     if (other.registry != nullptr) {

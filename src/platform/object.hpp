@@ -26,6 +26,11 @@ public:
     Object& operator=(const Object&) = delete;
     virtual ~Object();
 
+    // A scene load drops and makes hundreds of objects: their memory comes from the block pool
+    // and goes back to it, rather than through the heap each time.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+
     std::string name;
 
     bool IsAlive() const;

@@ -1,8 +1,8 @@
 #include "track/gate_trio.hpp"
 
+#include <span>
 #include <utility>
-
-#include <nlohmann/json.hpp>
+#include <vector>
 
 #include "bomb/diffuser.hpp"
 #include "flow/level_manager.hpp"
@@ -28,8 +28,10 @@ void GateTrio::Start() {
     ShuffleList();
 
     Diffuser* diffuser = level.diffuser.Get();
-    EventLog::Fields shown = EventLog::Fields::array();
-    EventLog::Fields shownX = EventLog::Fields::array();
+    std::vector<EventLog::Value> shown;
+    std::vector<EventLog::Value> shownX;
+    shown.reserve(gates.size());
+    shownX.reserve(gates.size());
     int i = 0;
     int black = 0;
     int invalid = 0;
@@ -55,7 +57,8 @@ void GateTrio::Start() {
         }
         ++i;
     }
-    engine().log.Record("gate", {{"colors", shown}, {"x", shownX}});
+    engine().log.Record("gate", {{"colors", std::span<const EventLog::Value>(shown)},
+                                 {"x", std::span<const EventLog::Value>(shownX)}});
 }
 
 void GateTrio::ShuffleList() {

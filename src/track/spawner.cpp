@@ -1,9 +1,10 @@
 #include "track/spawner.hpp"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <string>
-
-#include <nlohmann/json.hpp>
+#include <vector>
 
 #include "flow/level_manager.hpp"
 #include "flow/settings.hpp"
@@ -125,8 +126,12 @@ void Spawner::Destroy() {
 void Spawner::Spawn(const SpawnData& spawnData) {
     Destroy();
     Engine& e = engine();
-    EventLog::Fields placed = EventLog::Fields::array();
+    // Each placed item's record, kept until the layout is recorded, which reads them in place.
+    std::vector<std::array<EventLog::Field, 4>> placedFields;
+    std::vector<EventLog::Value> placed;
     if (spawnData.items) {
+        placedFields.reserve(spawnData.items->size());
+        placed.reserve(spawnData.items->size());
         for (const ItemData& item : *spawnData.items) {
             if (!item.spawnObject) {
                 e.log.Log("Spawner: a planned item has no template; it is left out");
@@ -137,10 +142,11 @@ void Spawner::Spawn(const SpawnData& spawnData) {
                 e.Instantiate(*item.spawnObject, at, glm::quat(1, 0, 0, 0), &transform());
             clone.transform().localScale = item.scale;
             const glm::vec3 world = clone.transform().position();
-            placed.push_back({{"kind", ItemTypeName(item.type)},
-                              {"x", world.x},
-                              {"y", world.y},
-                              {"z", world.z}});
+            placedFields.push_back({{{"kind", ItemTypeName(item.type)},
+                                     {"x", world.x},
+                                     {"y", world.y},
+                                     {"z", world.z}}});
+            placed.emplace_back(std::span<const EventLog::Field>(placedFields.back()));
         }
     }
     // The level end's world position follows from the plan alone, so the layout record can come
@@ -151,7 +157,8 @@ void Spawner::Spawn(const SpawnData& spawnData) {
         const ItemData& last = spawnData.items->back();
         endAt = {0.f, last.pos.y, last.pos.z + last.distanceAfterThisObject + levelEndZOffset};
     }
-    e.log.Record("layout", {{"items", placed}, {"end_z", endAt.z}});
+    e.log.Record("layout",
+                 {{"items", std::span<const EventLog::Value>(placed)}, {"end_z", endAt.z}});
     e.log.Log("Level spawn complete! (Object count: " + std::to_string(spawnData.Count()) + ")");
     Settings::Instance(engine()).previousSpawnData = spawnData;
 

@@ -126,10 +126,43 @@ bool WriteSynced(const std::string& path, std::string_view text, mode_t mode) {
     return close(fd) == 0 && ok;
 }
 
+// Overwrites the file at path, which must be ours alone (a regular file with no other name),
+// in place. Its blocks are reused rather than freed and new ones taken: on a file system that
+// discards freed blocks at once, freeing costs as much as the sync. fdatasync is enough when
+// only the contents and the size changed, since the size is synced with the data.
+bool OverwriteSynced(const std::string& path, std::string_view text, mode_t mode) {
+    int fd = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat info {};
+    const bool ours = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1;
+    const bool sameMode = (info.st_mode & 0777) == mode;
+    const off_t size = static_cast<off_t>(text.size());
+    bool ok = ours && (sameMode || fchmod(fd, mode) == 0) && WriteAll(fd, text) &&
+              (info.st_size <= size || ftruncate(fd, size) == 0) &&
+              (sameMode ? fdatasync(fd) : fsync(fd)) == 0;
+    return close(fd) == 0 && ok;
+}
+
+// Swaps what the two names point at in one step; false where the system cannot (the browser
+// build's file system has no such call).
+bool ExchangeNames(const std::string& a, const std::string& b) {
+#ifdef RENAME_EXCHANGE
+    return renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+#else
+    (void)a;
+    (void)b;
+    return false;
+#endif
+}
+
 // <target>.bak becomes the text <target> holds now, without moving <target> away: a second
 // name for the same file, or a copy where the file system has no hard links. Swapped in by
-// rename, so that a kill meanwhile leaves the older backup whole.
-bool KeepBackup(const std::string& target) {
+// exchanging names, so that a kill meanwhile leaves the older backup whole, and so that the
+// older backup is not freed but handed back, moved to scratch, to be overwritten by the next
+// text. Returns whether scratch now holds that older backup.
+bool KeepBackup(const std::string& target, const std::string& scratch) {
     const std::string backup = target + ".bak";
     const std::string temp = backup + ".tmp";
     unlink(temp.c_str());
@@ -140,7 +173,16 @@ bool KeepBackup(const std::string& target) {
             return false;
         }
     }
-    return std::rename(temp.c_str(), backup.c_str()) == 0;
+    // Without a backup yet, or where names cannot be exchanged, the plain rename does.
+    if (!ExchangeNames(temp, backup)) {
+        std::rename(temp.c_str(), backup.c_str());
+        return false;
+    }
+    if (std::rename(temp.c_str(), scratch.c_str()) != 0) {
+        unlink(temp.c_str());
+        return false;
+    }
+    return true;
 }
 
 std::string ParentOf(const std::string& path) {
@@ -206,13 +248,15 @@ bool FilePrefsStorage::Write(std::string_view text) {
     const std::string dir = ParentOf(target);
     const std::string temp = target + ".tmp";
     const mode_t mode = exists ? (info.st_mode & 0777) : 0644;
-    if (!MakeDirectories(dir) || !WriteSynced(temp, text, mode)) {
-        unlink(temp.c_str());
+    if (!exists && !MakeDirectories(dir)) {
         return false;
     }
+    // The backup is kept first: its older text, no longer needed, is where the new one goes.
     // Without a backup the save still goes ahead: the new text matters more than the old one.
-    if (exists) {
-        KeepBackup(target);
+    const bool reused = exists && KeepBackup(target, temp);
+    if (!(reused && OverwriteSynced(temp, text, mode)) && !WriteSynced(temp, text, mode)) {
+        unlink(temp.c_str());
+        return false;
     }
     if (std::rename(temp.c_str(), target.c_str()) != 0) {
         unlink(temp.c_str());

@@ -373,6 +373,35 @@ TEST_F(FilePrefsStorageTest, TheLiveFileIsNeverMovedAwayAndTheBackupIsItsOldText
     EXPECT_FALSE(fs::exists(Sibling(".bak.tmp")));
 }
 
+// A save takes over the older backup's file for the new text (freeing it and making a new one
+// costs a discard on some disks): what it held before must not show through, and a file that
+// has another name besides the backup is never written into.
+TEST_F(FilePrefsStorageTest, TheOlderBackupsFileCarriesTheNextTextAndNothingOfItsOwn) {
+    const std::string longer = "{\n  \"level\": 1,\n  \"name\": \"a much longer name\"\n}\n";
+    FilePrefsStorage storage(path.string());
+    ASSERT_TRUE(storage.Write(longer));
+    struct stat first {};
+    ASSERT_EQ(stat(path.c_str(), &first), 0);
+    ASSERT_TRUE(storage.Write(kOld));
+    ASSERT_TRUE(storage.Write(kNew));
+    struct stat live {};
+    ASSERT_EQ(stat(path.c_str(), &live), 0);
+    EXPECT_EQ(live.st_ino, first.st_ino);
+    EXPECT_EQ(ReadText(path), kNew);
+    EXPECT_EQ(ReadText(Sibling(".bak")), kOld);
+    EXPECT_FALSE(fs::exists(Sibling(".tmp")));
+    EXPECT_FALSE(fs::exists(Sibling(".bak.tmp")));
+
+    // The backup's file has a second name now: that name keeps its text.
+    const fs::path kept = dir / "kept.json";
+    fs::create_hard_link(Sibling(".bak"), kept);
+    ASSERT_TRUE(storage.Write(longer));
+    EXPECT_EQ(ReadText(kept), kOld);
+    EXPECT_EQ(ReadText(path), longer);
+    EXPECT_EQ(ReadText(Sibling(".bak")), kNew);
+    EXPECT_EQ(LoadedLevel(), 1);
+}
+
 TEST(DefaultPrefsPathTest, FollowsXdgThenHomeThenTheWorkingDirectory) {
     struct Case {
         const char* xdg;

@@ -1,6 +1,7 @@
 #include "app/autoplayer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -89,6 +90,41 @@ WireType SeenWireType(const Wire& wire) {
                                : wire.type;
 }
 
+// Every tenth of a unit across the track, from edge to edge, as stepping along it gives them.
+struct Lanes {
+    static constexpr size_t kMax = 64;
+    std::array<float, kMax> x{};
+    size_t count = 0;
+};
+
+const Lanes& TheLanes() {
+    static const Lanes lanes = [] {
+        Lanes made;
+        for (float x = -kTrackEdge; x <= kTrackEdge + 1e-3f && made.count < Lanes::kMax;
+             x += kLaneStep) {
+            made.x[made.count++] = x;
+        }
+        return made;
+    }();
+    return lanes;
+}
+
+// Calls visit(i) for every lane i within reach of x, and for a lane or two more on either side:
+// visit decides on the exact distance.
+template <typename Visit>
+void ForLanesNear(const Lanes& lanes, float x, float reach, Visit visit) {
+    const float first = (x - reach - lanes.x[0]) / kLaneStep - 2.f;
+    const float last = (x + reach - lanes.x[0]) / kLaneStep + 2.f;
+    if (!(last >= 0.f && first <= static_cast<float>(lanes.count))) {
+        return;
+    }
+    const size_t from = first <= 0.f ? 0 : static_cast<size_t>(first);
+    const size_t to = std::min(lanes.count, static_cast<size_t>(last) + 1);
+    for (size_t i = from; i < to; ++i) {
+        visit(i);
+    }
+}
+
 // What a scene search would find: live scene objects that are active.
 bool IsShown(const GameObject& object) {
     return object.IsAlive() && !object.isTemplate() && object.activeInHierarchy();
@@ -104,29 +140,30 @@ Autoplayer::Autoplayer(bool playToLose) : playToLose(playToLose) {
 
 void Autoplayer::LookAround(Engine& engine) {
     const size_t count = engine.ObjectCount();
-    const GameObject* last = count > 0 ? &engine.ObjectAt(count - 1) : nullptr;
-    // New objects go to the end of the engine's list, so an unchanged count and last object
-    // mean nothing came or went.
-    if (count == objectsSeen && lastObjectSeen.Get() == last) {
+    // New objects go to the end of the engine's list, in the order they were made, and leave
+    // it only when released: those made since the last look are the last few, and what the
+    // lists hold of objects destroyed since reads as absent and is passed over.
+    size_t from = count;
+    while (from > 0 && engine.ObjectAt(from - 1).CreationOrder() >= nextToSee) {
+        --from;
+    }
+    if (from == count && count == objectsSeen) {
         return;
     }
-    // Objects join the end of the engine's list and leave it only when released, so while the
-    // last object seen is where it was, none before it left and only those after it are new.
-    // What the lists hold of objects destroyed since reads as absent and is passed over.
-    size_t from = 0;
-    if (objectsSeen > 0 && count > objectsSeen && lastObjectSeen &&
-        &engine.ObjectAt(objectsSeen - 1) == lastObjectSeen.Get()) {
-        from = objectsSeen;
-    } else {
+    if (from + objectsSeen != count) {
+        // Some were released: let go of them.
+        const auto gone = [](const auto& handle) { return !handle; };
         for (auto* list : {&runners, &continueButtons, &retryButtons}) {
-            list->clear();
+            std::erase_if(*list, gone);
         }
-        landmarks.clear();
-        gates.clear();
-        wires.clear();
+        std::erase_if(landmarks, [](const Landmark& landmark) { return !landmark.object; });
+        std::erase_if(gates, gone);
+        std::erase_if(wires, gone);
     }
     objectsSeen = count;
-    lastObjectSeen = const_cast<GameObject*>(last);
+    if (count > 0) {
+        nextToSee = engine.ObjectAt(count - 1).CreationOrder() + 1;
+    }
     for (size_t i = from; i < count; ++i) {
         auto& object = const_cast<GameObject&>(engine.ObjectAt(i));
         if (!object.IsAlive() || object.isTemplate()) {
@@ -307,33 +344,45 @@ float Autoplayer::ChooseTargetX(Engine& engine, const glm::vec3& runner) {
         }
     }
     // Score every lane: going through a needed gate is best when playing to win and worst when
-    // playing to lose; a black gate or a torch is always to be kept clear of.
-    float bestX = runner.x;
-    float bestScore = -std::numeric_limits<float>::max();
-    for (float x = -kTrackEdge; x <= kTrackEdge + 1e-3f; x += kLaneStep) {
-        float score = -kMoveCost * std::abs(x - runner.x);
-        for (const SeenGate& gate : row) {
-            const float distance = std::abs(x - gate.x);
+    // playing to lose; a black gate or a torch is always to be kept clear of. Each gate and
+    // each thing ahead adds to the lanes within its reach only, in the same order for every
+    // lane, so a lane's score is the same sum whether the lanes or the things are gone through
+    // first.
+    const Lanes& lanes = TheLanes();
+    std::array<float, Lanes::kMax> scores;
+    for (size_t i = 0; i < lanes.count; ++i) {
+        scores[i] = -kMoveCost * std::abs(lanes.x[i] - runner.x);
+    }
+    for (const SeenGate& gate : row) {
+        const bool needed = NeedsColor(gate.type);
+        ForLanesNear(lanes, gate.x, kGateHalfWidth + kRunnerRadius, [&](size_t i) {
+            const float distance = std::abs(lanes.x[i] - gate.x);
+            float& score = scores[i];
             if (gate.type == WireType::black && distance < kGateHalfWidth + kRunnerRadius) {
                 score -= kBlackGatePenalty;
             }
-            if (NeedsColor(gate.type) && distance < kGateHalfWidth - kRunnerRadius) {
+            if (needed && distance < kGateHalfWidth - kRunnerRadius) {
                 score += playToLose ? -kNeededGateWhenLosing : kNeededGateCentre - distance;
-            } else if (NeedsColor(gate.type) && distance < kGateHalfWidth + kRunnerRadius) {
+            } else if (needed && distance < kGateHalfWidth + kRunnerRadius) {
                 score += playToLose ? -kNeededGateWhenLosing : -kNeededGateEdge;
             }
-        }
-        for (const Sight& thing : ahead) {
-            const float reach = thing.score < kTrapScore
-                                    ? kTrapHalfWidth + kRunnerRadius + kTrapMargin
-                                    : kPickupHalfWidth + kRunnerRadius;
-            if (std::abs(x - thing.x) < reach) {
-                score += thing.score;
+        });
+    }
+    for (const Sight& thing : ahead) {
+        const float reach = thing.score < kTrapScore ? kTrapHalfWidth + kRunnerRadius + kTrapMargin
+                                                     : kPickupHalfWidth + kRunnerRadius;
+        ForLanesNear(lanes, thing.x, reach, [&](size_t i) {
+            if (std::abs(lanes.x[i] - thing.x) < reach) {
+                scores[i] += thing.score;
             }
-        }
-        if (score > bestScore) {
-            bestScore = score;
-            bestX = x;
+        });
+    }
+    float bestX = runner.x;
+    float bestScore = -std::numeric_limits<float>::max();
+    for (size_t i = 0; i < lanes.count; ++i) {
+        if (scores[i] > bestScore) {
+            bestScore = scores[i];
+            bestX = lanes.x[i];
         }
     }
     return std::clamp(bestX, -kTrackEdge, kTrackEdge);

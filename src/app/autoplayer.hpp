@@ -69,7 +69,7 @@ private:
     int neededByColor[5] = {};
 
     size_t objectsSeen = 0;
-    Ref<GameObject> lastObjectSeen;
+    uint64_t nextToSee = 0;  // creation order of the first object not yet looked at
     std::vector<Ref<GameObject>> runners;
     std::vector<Ref<GameObject>> continueButtons;
     std::vector<Ref<GameObject>> retryButtons;

@@ -102,6 +102,9 @@ public:
         return nullptr;
     }
 
+    // Objects made later have larger numbers; the engine's list keeps them in this order.
+    uint64_t CreationOrder() const { return creationOrder; }
+
     size_t ComponentCount() const { return components.size(); }
     Component& ComponentAt(size_t index) const { return *components[index]; }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <glm/geometric.hpp>
@@ -66,6 +67,33 @@ float RayBoxLocal(const glm::vec3& origin, const glm::vec3& direction, const glm
     return near;
 }
 
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Colliders join the list about in the order they are laid out along the track, and most hold
+// still from one step to the next, so an insertion sort has little to do; should it have much,
+// a full sort takes over.
+template <typename Less>
+void SortNearlySorted(std::vector<uint32_t>& order, Less less) {
+    size_t moves = 0;
+    const size_t moveLimit = 8 * order.size() + 64;
+    for (size_t i = 1; i < order.size(); ++i) {
+        const uint32_t item = order[i];
+        size_t j = i;
+        for (; j > 0 && less(item, order[j - 1]); --j) {
+            order[j] = order[j - 1];
+        }
+        order[j] = item;
+        moves += i - j;
+        if (moves > moveLimit) {
+            std::sort(order.begin(), order.end(), less);
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 Rigidbody* Collider::attachedRigidbody() const {
@@ -78,6 +106,37 @@ void Collider::OnEnable() {
 
 void Collider::OnDisable() {
     std::erase(engine().physics.colliders, this);
+}
+
+bool Collider::KeepBounds(const Transform& t, const Transform::World& world) {
+    const glm::vec3 dimensions = Dimensions();
+    const bool sameShape = SameBits(center, keptCenter) && SameBits(dimensions, keptDimensions);
+    if (sameShape && keptWorldStamp == t.WorldStamp() && keptWorldStamp != 0) {
+        return false;
+    }
+    const bool kept = keptWorldStamp != 0;
+    const Bounds bounds = sameShape && kept && keptShapeStamp == t.ShapeStamp()
+                              ? Bounds{world.Point(center), keptBounds.extents}
+                              : BoundsIn(world);
+    if (!sameShape) {
+        keptShapeWorldStamp = 0;
+    }
+    const bool moved = !kept || !SameBits(bounds, keptBounds);
+    keptBounds = bounds;
+    keptCenter = center;
+    keptDimensions = dimensions;
+    keptWorldStamp = t.WorldStamp();
+    keptShapeStamp = t.ShapeStamp();
+    return moved;
+}
+
+const WorldShape& Collider::KeptShape() {
+    const uint64_t stamp = transform().WorldStamp();
+    if (keptShapeWorldStamp != stamp) {
+        keptShape = worldShape();
+        keptShapeWorldStamp = stamp;
+    }
+    return keptShape;
 }
 
 glm::vec3 WorldShape::ClosestPoint(const glm::vec3& p) const {
@@ -116,14 +175,14 @@ WorldShape BoxCollider::worldShape() const {
     return shape;
 }
 
-Bounds BoxCollider::BoundsIn(const Transform::World& world) const {
+glm::vec3 BoxCollider::ExtentsIn(const Transform::World& world) const {
     const glm::mat3 rotation = glm::mat3_cast(world.rotation);
     const glm::vec3 half = 0.5f * size * glm::abs(world.scale);
     glm::vec3 extents{0.f};
     for (int axis = 0; axis < 3; ++axis) {
         extents += glm::abs(rotation[axis]) * half[axis];
     }
-    return {world.Point(center), extents};
+    return extents;
 }
 
 float BoxCollider::Intersect(const Ray& ray) const {
@@ -151,8 +210,8 @@ WorldShape SphereCollider::worldShape() const {
     return shape;
 }
 
-Bounds SphereCollider::BoundsIn(const Transform::World& world) const {
-    return {world.Point(center), glm::vec3(radius * MaxAbs(world.scale))};
+glm::vec3 SphereCollider::ExtentsIn(const Transform::World& world) const {
+    return glm::vec3(radius * MaxAbs(world.scale));
 }
 
 float SphereCollider::Intersect(const Ray& ray) const {
@@ -178,12 +237,12 @@ WorldShape CapsuleCollider::worldShape() const {
     return shape;
 }
 
-Bounds CapsuleCollider::BoundsIn(const Transform::World& world) const {
+glm::vec3 CapsuleCollider::ExtentsIn(const Transform::World& world) const {
     const glm::vec3 scale = glm::abs(world.scale);
     const float r = radius * std::max(scale.x, scale.z);
     const float halfLine = std::max(0.f, 0.5f * height * scale.y - r);
     const glm::vec3 axis = world.rotation * glm::vec3(0.f, 1.f, 0.f);
-    return {world.Point(center), glm::abs(axis) * halfLine + glm::vec3(r)};
+    return glm::abs(axis) * halfLine + glm::vec3(r);
 }
 
 float CapsuleCollider::Intersect(const Ray& ray) const {
@@ -302,12 +361,17 @@ Physics::Physics() {
     touching.reserve(256);
     touchingBefore.reserve(256);
     entries.reserve(512);
+    members.reserve(512);
+    groups.reserve(128);
     moving.reserve(128);
-    still.reserve(512);
     activeMoving.reserve(128);
-    activeStill.reserve(512);
     foundPairs.reserve(256);
-    shapes.reserve(512);
+    stillEntries.reserve(512);
+    stillsSeen.reserve(512);
+    stillsByMinZ.reserve(512);
+    stillsByMaxZ.reserve(512);
+    sortedMinZ.reserve(512);
+    sortedMaxZ.reserve(512);
 }
 
 bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit) const {
@@ -491,35 +555,73 @@ void Physics::Send(Collider& self, Collider& other, bool enter) {
     }
 }
 
-// Sort and sweep along z, the track's long axis: only colliders whose extents meet along it
-// are tested, and two colliders without a body (which never report to each other) are never
-// paired at all. The colliders of a body sweep as one box, so that the many parts of the
-// runner cost one sweep and no tests among themselves. Pairs come out in the order of the
-// collider list, as a test of every pair would give them, so that enter and exit reports keep
-// their order.
+// Broad-phase extents are exact only to rounding: a collider leaves the sweep, and a pair is
+// passed over, only when they are clearly apart, and Overlaps decides the rest exactly.
+constexpr float kSweepMargin = 0.01f;
+
+namespace {
+
+// Whether two boxes may hold a pair that the exact test should see.
+bool Near(const glm::vec3& minA, const glm::vec3& maxA, const glm::vec3& minB,
+          const glm::vec3& maxB) {
+    for (int axis = 0; axis < 3; ++axis) {
+        if (minA[axis] > maxB[axis] + 2.f * kSweepMargin ||
+            minB[axis] > maxA[axis] + 2.f * kSweepMargin) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+// Only colliders whose extents meet along z, the track's long axis, are tested, and two
+// colliders without a body (which never report to each other) are never paired at all. The
+// colliders of a body sweep as one box, so that the many parts of the runner cost one sweep
+// and no tests among themselves, and each body looks up the colliders without one in their
+// index. Pairs come out in the order of the collider list, as a test of every pair would give
+// them, so that enter and exit reports keep their order.
 void Physics::FindTouchingPairs() {
     // The scene holds still while the pass reads it: one epoch of cached world poses.
     static uint32_t epoch = 0;
     epoch = epoch + 1 == 0 ? 1 : epoch + 1;
     entries.clear();
     members.clear();
+    stillEntries.clear();
+    bool stillsCame = false;   // or went, or are others than at the last step
+    bool stillsMoved = false;  // one of them, since the last step
     for (size_t i = 0; i < colliders.size(); ++i) {
         Collider* collider = colliders[i];
         if (!collider->IsAlive()) {
             continue;
         }
-        const Bounds b = collider->BoundsIn(collider->transform().WorldIn(epoch));
+        const Transform& t = collider->transform();
+        const bool moved = collider->KeepBounds(t, t.WorldIn(epoch));
         Rigidbody* body = collider->attachedRigidbody();
+        const auto entry = static_cast<uint32_t>(entries.size());
         if (body != nullptr) {
-            members.push_back(static_cast<uint32_t>(entries.size()));
+            members.push_back(entry);
+        } else {
+            const size_t place = stillEntries.size();
+            stillsCame = stillsCame || place >= stillsSeen.size() || stillsSeen[place] != collider;
+            stillsMoved = stillsMoved || moved;
+            stillEntries.push_back(entry);
         }
         entries.push_back(
-            {collider, body, b, static_cast<uint32_t>(i), collider->isTrigger, false});
+            {collider, body, collider->keptBounds, static_cast<uint32_t>(i), collider->isTrigger});
+    }
+    if (stillsCame || stillEntries.size() != stillsSeen.size()) {
+        stillsSeen.clear();
+        for (const uint32_t entry : stillEntries) {
+            stillsSeen.push_back(entries[entry].collider);
+        }
+        IndexStills(true);
+    } else if (stillsMoved) {
+        IndexStills(false);
     }
     groups.clear();
     moving.clear();
-    still.clear();
-    const uint32_t withBody = static_cast<uint32_t>(members.size());
+    const auto withBody = static_cast<uint32_t>(members.size());
     for (uint32_t begin = 0, end = 0; begin < withBody; begin = end) {
         const Rigidbody* body = entries[members[begin]].body;
         for (end = begin + 1; end < withBody && entries[members[end]].body == body; ++end) {
@@ -527,32 +629,15 @@ void Physics::FindTouchingPairs() {
         moving.push_back(static_cast<uint32_t>(groups.size()));
         AddGroup(begin, end);
     }
-    for (uint32_t e = 0; e < entries.size(); ++e) {
-        if (entries[e].body == nullptr) {
-            still.push_back(static_cast<uint32_t>(groups.size()));
-            members.push_back(e);
-            AddGroup(static_cast<uint32_t>(members.size()) - 1,
-                     static_cast<uint32_t>(members.size()));
-        }
-    }
-    if (shapes.size() < entries.size()) {
-        shapes.resize(entries.size());
-    }
-    SortByMinZ(moving);
-    SortByMinZ(still);
+    SortNearlySorted(moving,
+                     [&](uint32_t a, uint32_t b) { return groups[a].min.z < groups[b].min.z; });
     activeMoving.clear();
-    activeStill.clear();
     foundPairs.clear();
-    // Merged in order of min z; a collider without a body is only tested against moving ones.
-    for (size_t m = 0, s = 0; m < moving.size() || s < still.size();) {
-        const bool takeMoving =
-            s == still.size() ||
-            (m < moving.size() && groups[moving[m]].min.z <= groups[still[s]].min.z);
-        const uint32_t index = takeMoving ? moving[m++] : still[s++];
+    for (const uint32_t index : moving) {
         const Group& next = groups[index];
-        Sweep(activeMoving, next, true);
-        Sweep(activeStill, next, takeMoving);
-        (takeMoving ? activeMoving : activeStill).push_back(index);
+        Sweep(activeMoving, next);
+        activeMoving.push_back(index);
+        TestStills(next);
     }
     std::sort(foundPairs.begin(), foundPairs.end());
     for (const uint64_t key : foundPairs) {
@@ -561,43 +646,47 @@ void Physics::FindTouchingPairs() {
     }
 }
 
+void Physics::IndexStills(bool rebuild) {
+    const auto count = static_cast<uint32_t>(stillEntries.size());
+    if (rebuild) {
+        stillsByMinZ.clear();
+        stillsByMaxZ.clear();
+        for (uint32_t place = 0; place < count; ++place) {
+            stillsByMinZ.push_back(place);
+            stillsByMaxZ.push_back(place);
+        }
+    }
+    const auto minZ = [&](uint32_t place) { return entries[stillEntries[place]].bounds.min().z; };
+    const auto maxZ = [&](uint32_t place) { return entries[stillEntries[place]].bounds.max().z; };
+    SortNearlySorted(stillsByMinZ, [&](uint32_t a, uint32_t b) { return minZ(a) < minZ(b); });
+    SortNearlySorted(stillsByMaxZ, [&](uint32_t a, uint32_t b) { return maxZ(a) < maxZ(b); });
+    sortedMinZ.clear();
+    sortedMaxZ.clear();
+    for (uint32_t k = 0; k < count; ++k) {
+        sortedMinZ.push_back(minZ(stillsByMinZ[k]));
+        sortedMaxZ.push_back(maxZ(stillsByMaxZ[k]));
+    }
+}
+
 void Physics::AddGroup(uint32_t begin, uint32_t end) {
-    Group group{begin, end, glm::vec3(std::numeric_limits<float>::max()),
-                glm::vec3(std::numeric_limits<float>::lowest())};
+    constexpr glm::vec3 kEmptyMin{std::numeric_limits<float>::max()};
+    constexpr glm::vec3 kEmptyMax{std::numeric_limits<float>::lowest()};
+    Group group{begin, end, kEmptyMin, kEmptyMax, kEmptyMin, kEmptyMax};
     for (uint32_t k = begin; k < end; ++k) {
-        const Bounds& b = entries[members[k]].bounds;
-        group.min = glm::min(group.min, b.min());
-        group.max = glm::max(group.max, b.max());
+        const Entry& entry = entries[members[k]];
+        const glm::vec3 min = entry.bounds.min();
+        const glm::vec3 max = entry.bounds.max();
+        group.min = glm::min(group.min, min);
+        group.max = glm::max(group.max, max);
+        if (entry.isTrigger) {
+            group.triggerMin = glm::min(group.triggerMin, min);
+            group.triggerMax = glm::max(group.triggerMax, max);
+        }
     }
     groups.push_back(group);
 }
 
-// Colliders join the list about in the order they are laid out along the track, so an
-// insertion sort has little to do; should it have much, a full sort takes over.
-void Physics::SortByMinZ(std::vector<uint32_t>& order) const {
-    const auto less = [&](uint32_t a, uint32_t b) { return groups[a].min.z < groups[b].min.z; };
-    size_t moves = 0;
-    const size_t moveLimit = 8 * order.size() + 64;
-    for (size_t i = 1; i < order.size(); ++i) {
-        const uint32_t item = order[i];
-        size_t j = i;
-        for (; j > 0 && less(item, order[j - 1]); --j) {
-            order[j] = order[j - 1];
-        }
-        order[j] = item;
-        moves += i - j;
-        if (moves > moveLimit) {
-            std::sort(order.begin(), order.end(), less);
-            return;
-        }
-    }
-}
-
-// Broad-phase extents are exact only to rounding: a collider leaves the sweep, and a pair is
-// passed over, only when they are clearly apart, and Overlaps decides the rest exactly.
-constexpr float kSweepMargin = 0.01f;
-
-void Physics::Sweep(std::vector<uint32_t>& active, const Group& next, bool test) {
+void Physics::Sweep(std::vector<uint32_t>& active, const Group& next) {
     for (size_t k = 0; k < active.size();) {
         const Group& other = groups[active[k]];
         if (other.max.z + kSweepMargin < next.min.z) {
@@ -605,19 +694,15 @@ void Physics::Sweep(std::vector<uint32_t>& active, const Group& next, bool test)
             active.pop_back();
             continue;
         }
-        if (test) {
-            TestGroups(other, next);
-        }
+        TestGroups(other, next);
         ++k;
     }
 }
 
 void Physics::TestGroups(const Group& first, const Group& second) {
-    for (int axis = 0; axis < 3; ++axis) {
-        if (first.min[axis] > second.max[axis] + 2.f * kSweepMargin ||
-            second.min[axis] > first.max[axis] + 2.f * kSweepMargin) {
-            return;
-        }
+    if (!Near(first.triggerMin, first.triggerMax, second.min, second.max) &&
+        !Near(first.min, first.max, second.triggerMin, second.triggerMax)) {
+        return;
     }
     for (uint32_t i = first.begin; i < first.end; ++i) {
         for (uint32_t j = second.begin; j < second.end; ++j) {
@@ -626,12 +711,38 @@ void Physics::TestGroups(const Group& first, const Group& second) {
     }
 }
 
-const WorldShape& Physics::ShapeOf(uint32_t entry) {
-    if (!entries[entry].shaped) {
-        shapes[entry] = entries[entry].collider->worldShape();
-        entries[entry].shaped = true;
+// Those whose far end lies behind the body's box and those whose near end lies ahead of it
+// are passed over: whichever of the two is the larger share, by one binary search.
+void Physics::TestStills(const Group& group) {
+    const float from = group.min.z - 2.f * kSweepMargin;
+    const float to = group.max.z + 2.f * kSweepMargin;
+    const auto count = static_cast<size_t>(sortedMinZ.size());
+    const auto ahead = static_cast<size_t>(
+        sortedMinZ.end() - std::upper_bound(sortedMinZ.begin(), sortedMinZ.end(), to));
+    const auto behind = static_cast<size_t>(
+        std::lower_bound(sortedMaxZ.begin(), sortedMaxZ.end(), from) - sortedMaxZ.begin());
+    if (ahead >= behind) {
+        for (size_t k = 0; k < count - ahead; ++k) {
+            TestStill(group, stillEntries[stillsByMinZ[k]]);
+        }
+    } else {
+        for (size_t k = behind; k < count; ++k) {
+            TestStill(group, stillEntries[stillsByMaxZ[k]]);
+        }
     }
-    return shapes[entry];
+}
+
+void Physics::TestStill(const Group& group, uint32_t entry) {
+    const Entry& still = entries[entry];
+    // A solid collider only ever pairs with a trigger.
+    const bool trigger = still.isTrigger;
+    if (!Near(trigger ? group.min : group.triggerMin, trigger ? group.max : group.triggerMax,
+              still.bounds.min(), still.bounds.max())) {
+        return;
+    }
+    for (uint32_t i = group.begin; i < group.end; ++i) {
+        TestCandidate(members[i], entry);
+    }
 }
 
 void Physics::TestCandidate(uint32_t firstEntry, uint32_t secondEntry) {
@@ -650,7 +761,7 @@ void Physics::TestCandidate(uint32_t firstEntry, uint32_t secondEntry) {
     const bool inOrder = first.index < second.index;
     const uint32_t a = inOrder ? firstEntry : secondEntry;
     const uint32_t b = inOrder ? secondEntry : firstEntry;
-    if (Overlaps(ShapeOf(a), ShapeOf(b))) {
+    if (Overlaps(entries[a].collider->KeptShape(), entries[b].collider->KeptShape())) {
         foundPairs.push_back((static_cast<uint64_t>(entries[a].index) << 32) | entries[b].index);
     }
 }
@@ -659,6 +770,11 @@ void Physics::ReportTriggers() {
     std::swap(touching, touchingBefore);
     touching.clear();
     FindTouchingPairs();
+    // Most steps touch what the last one touched, and then there is nothing to report.
+    if (touching.size() == touchingBefore.size() &&
+        std::equal(touching.begin(), touching.end(), touchingBefore.begin())) {
+        return;
+    }
     // Reports can change the scene, so they run after the scan, each pair checked again.
     for (size_t i = 0; i < touching.size(); ++i) {
         const Pair pair = touching[i];

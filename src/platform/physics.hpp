@@ -68,35 +68,64 @@ public:
     // The point of this collider nearest to p (p itself when inside).
     glm::vec3 ClosestPoint(const glm::vec3& p) const { return worldShape().ClosestPoint(p); }
     // bounds() worked out from a world pose that the trigger pass caches: equal but for
-    // rounding, which is all a broad phase needs.
-    virtual Bounds BoundsIn(const Transform::World& world) const = 0;
+    // rounding, which is all a broad phase needs. Every shape's bounds are centred on its
+    // centre; only their extents depend on the shape.
+    Bounds BoundsIn(const Transform::World& world) const {
+        return {world.Point(center), ExtentsIn(world)};
+    }
 
     void OnEnable() override;
     void OnDisable() override;
 
 private:
     friend class Physics;
+    // Of BoundsIn: depend on the pose's turn and scale and on the shape's dimensions only.
+    virtual glm::vec3 ExtentsIn(const Transform::World& world) const = 0;
+    // The shape's own measures (a box's size, a radius and a height), which game code may
+    // change at any time.
+    virtual glm::vec3 Dimensions() const = 0;
+    // BoundsIn of the pose the trigger pass saw last, kept with what it came from: most
+    // colliders hold still, and the runner's move without turning. True when they changed.
+    bool KeepBounds(const Transform& t, const Transform::World& world);
+    // worldShape(), kept while the pose the trigger pass saw stands: most pairs that touch
+    // touch for many steps, and at the level end nothing moves at all. The pass has seen the
+    // pose in this step.
+    const WorldShape& KeptShape();
+
     // Kept current by the engine as components come and go and objects change parent, so that
     // the trigger pass never searches the hierarchy.
     Ref<Rigidbody> body;
+    Bounds keptBounds;
+    glm::vec3 keptCenter{0.f};
+    glm::vec3 keptDimensions{0.f};
+    uint64_t keptWorldStamp = 0;  // 0: nothing kept
+    uint64_t keptShapeStamp = 0;
+    WorldShape keptShape;
+    uint64_t keptShapeWorldStamp = 0;  // 0: nothing kept
 };
 
 class BoxCollider final : public ComponentOf<BoxCollider, Collider> {
 public:
     glm::vec3 size{1.f};
     WorldShape worldShape() const override;
-    Bounds BoundsIn(const Transform::World& world) const override;
     float Intersect(const Ray& ray) const override;
+
+private:
+    glm::vec3 ExtentsIn(const Transform::World& world) const override;
+    glm::vec3 Dimensions() const override { return size; }
 };
 
 class SphereCollider final : public ComponentOf<SphereCollider, Collider> {
 public:
     float radius = 0.5f;
     WorldShape worldShape() const override;
-    Bounds BoundsIn(const Transform::World& world) const override;
     float Intersect(const Ray& ray) const override;
     glm::vec3 WorldCenter() const;
     float WorldRadius() const;
+
+private:
+    glm::vec3 ExtentsIn(const Transform::World& world) const override;
+    glm::vec3 Dimensions() const override { return {radius, 0.f, 0.f}; }
 };
 
 // Upright capsules along the local y axis.
@@ -105,10 +134,13 @@ public:
     float radius = 0.5f;
     float height = 2.f;
     WorldShape worldShape() const override;
-    Bounds BoundsIn(const Transform::World& world) const override;
     float Intersect(const Ray& ray) const override;
     // The segment between the centres of the two end spheres, and their radius, in world space.
     void WorldSegment(glm::vec3& a, glm::vec3& b, float& worldRadius) const;
+
+private:
+    glm::vec3 ExtentsIn(const Transform::World& world) const override;
+    glm::vec3 Dimensions() const override { return {radius, height, 0.f}; }
 };
 
 enum class ForceMode { Force, Impulse, VelocityChange, Acceleration };
@@ -194,24 +226,27 @@ private:
         Bounds bounds;   // from the cached world pose
         uint32_t index;  // in colliders
         bool isTrigger;
-        bool shaped;  // shapes[its index in entries] worked out, at its first exact test
     };
     // What the sweep moves along: a run of colliders of one body, next to each other in the
-    // list, or a single collider without a body; its box holds all of theirs.
+    // list. One box holds all of theirs, one those of the triggers among them (empty when there
+    // are none): a solid collider is only tested against the triggers.
     struct Group {
         uint32_t begin;  // in members
         uint32_t end;
         glm::vec3 min;
         glm::vec3 max;
+        glm::vec3 triggerMin;
+        glm::vec3 triggerMax;
     };
 
     void FindTouchingPairs();
+    void IndexStills(bool rebuild);
     void AddGroup(uint32_t begin, uint32_t end);
-    void SortByMinZ(std::vector<uint32_t>& order) const;
-    void Sweep(std::vector<uint32_t>& active, const Group& next, bool test);
+    void Sweep(std::vector<uint32_t>& active, const Group& next);
     void TestGroups(const Group& first, const Group& second);
+    void TestStills(const Group& group);
+    void TestStill(const Group& group, uint32_t entry);
     void TestCandidate(uint32_t first, uint32_t second);
-    const WorldShape& ShapeOf(uint32_t entry);
     void MoveBodies(float dt);
     void ResolveAgainstSolids(Rigidbody& body);
     void ResolvePointAgainstSolids(Rigidbody& body);
@@ -224,14 +259,22 @@ private:
     std::vector<Pair> touchingBefore;
     // Scratch of the trigger pass, kept to reuse its memory.
     std::vector<Entry> entries;
-    std::vector<uint32_t> members;  // entries, those with a body first, in runs of one body
+    std::vector<uint32_t> members;  // entries with a body, in runs of one body
     std::vector<Group> groups;
-    std::vector<uint32_t> moving;  // groups of a body, by min z
-    std::vector<uint32_t> still;   // groups without a body, by min z
+    std::vector<uint32_t> moving;  // groups, by min z
     std::vector<uint32_t> activeMoving;
-    std::vector<uint32_t> activeStill;
     std::vector<uint64_t> foundPairs;
-    std::vector<WorldShape> shapes;
+    // The colliders without a body (which are only ever tested against those with one), in
+    // list order, and the index of their bounds along z: by their near ends and by their far
+    // ends, so that a body finds what it reaches by two binary searches. Most of a scene holds
+    // still, so the index is kept from step to step and only sorted again when one of them
+    // moved, and built again when one came or went.
+    std::vector<uint32_t> stillEntries;
+    std::vector<const Collider*> stillsSeen;  // at the last step, to tell when one came or went
+    std::vector<uint32_t> stillsByMinZ;       // places in stillEntries
+    std::vector<uint32_t> stillsByMaxZ;
+    std::vector<float> sortedMinZ;  // of stillsByMinZ, in its order
+    std::vector<float> sortedMaxZ;
 };
 
 }  // namespace sw

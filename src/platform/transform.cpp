@@ -68,7 +68,7 @@ Transform::Transform(const Transform& other)
       localRotation(other.localRotation),
       localScale(other.localScale) {}
 
-uint64_t Transform::NoteChange() const {
+inline uint64_t Transform::NoteChange() const {
     if (!SameBits(localPosition, seen.position) || !SameBits(localRotation, seen.rotation) ||
         !SameBits(localScale, seen.scale)) {
         seen = {localPosition, localRotation, localScale};
@@ -153,10 +153,7 @@ glm::vec3 Transform::lossyScale() const {
     return keptScale;
 }
 
-const Transform::World& Transform::WorldIn(uint32_t epoch) const {
-    if (worldEpoch == epoch) {
-        return world;
-    }
+const Transform::World& Transform::WorkOutWorld(uint32_t epoch) const {
     const World* up = parentTransform == nullptr ? nullptr : &parentTransform->WorldIn(epoch);
     const uint64_t upStamp = parentTransform == nullptr ? 0 : parentTransform->worldStamp;
     const uint64_t upShapeStamp = parentTransform == nullptr ? 0 : parentTransform->shapeStamp;

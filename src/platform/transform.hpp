@@ -86,7 +86,13 @@ public:
         glm::vec3 scale{1.f};
         glm::vec3 Point(const glm::vec3& local) const { return linear * local + translation; }
     };
-    const World& WorldIn(uint32_t epoch) const;
+    const World& WorldIn(uint32_t epoch) const {
+        return worldEpoch == epoch ? world : WorkOutWorld(epoch);
+    }
+    // When WorldIn last worked the pose out, and its linear part, turn and scale: what is
+    // worked out from them holds while these stand.
+    uint64_t WorldStamp() const { return worldStamp; }
+    uint64_t ShapeStamp() const { return shapeStamp; }
 
     Transform* parent() const { return parentTransform; }
     // With worldPositionStays the object keeps its world pose; otherwise its local values stay
@@ -108,6 +114,7 @@ private:
     // When this transform's own local values were last seen to change.
     uint64_t NoteChange() const;
     void NoteParentChanged();
+    const World& WorkOutWorld(uint32_t epoch) const;
     glm::vec3 WorkOutPosition() const;
     glm::quat WorkOutRotation() const;
     glm::vec3 WorkOutScale() const;

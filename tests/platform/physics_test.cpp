@@ -176,6 +176,107 @@ TEST_F(PhysicsTest, CollidersWithoutABodyOrTriggerNeverReport) {
     }
 }
 
+// The trigger pass keeps what it worked out of colliders that hold still; whatever moves,
+// turns, grows or comes along beside a resting body must still be met at the next step.
+TEST_F(PhysicsTest, ARestingBodyMeetsWhatChangesBesideIt) {
+    struct Scene {
+        GameObject* holder;
+        GameObject* volume;
+        BoxCollider* box;
+        SphereCollider* corner;  // off the body's corner: their bounds meet, the shapes do not
+        GameObject* wall;
+        SphereCollider* own;
+    };
+    struct Case {
+        const char* label;
+        glm::vec3 volumeSize;
+        void (*change)(Engine&, Scene&);
+        int enters;
+    };
+    const Case cases[] = {
+        {"the trigger grows",
+         {1.f, 1.f, 1.f},
+         [](Engine&, Scene& s) {
+             s.box->size = {1.f, 1.f, 12.f};
+         },
+         1},
+        {"its centre moves",
+         {1.f, 1.f, 1.f},
+         [](Engine&, Scene& s) {
+             s.box->center = {0.f, 0.f, -6.f};
+         },
+         1},
+        {"it is moved",
+         {1.f, 1.f, 1.f},
+         [](Engine&, Scene& s) { s.volume->transform().localPosition.z = 0.25f; },
+         1},
+        {"its parent is moved",
+         {1.f, 1.f, 1.f},
+         [](Engine&, Scene& s) { s.holder->transform().localPosition.z = -6.f; },
+         1},
+        {"it turns its length towards the body",
+         {12.f, 1.f, 1.f},
+         [](Engine&, Scene& s) {
+             s.volume->transform().SetLocalEulerAngles({0.f, 90.f, 0.f});
+         },
+         1},
+        {"the trigger off its corner grows",
+         {1.f, 1.f, 1.f},
+         [](Engine&, Scene& s) { s.corner->radius = 0.7f; },
+         1},
+        {"a trigger appears on the body",
+         {1.f, 1.f, 1.f},
+         [](Engine& engine, Scene&) {
+             engine.CreateGameObject("newcomer").AddComponent<BoxCollider>().isTrigger = true;
+         },
+         1},
+        {"a wall gives way to a trigger on the body",
+         {1.f, 1.f, 1.f},
+         [](Engine& engine, Scene& s) {
+             engine.Destroy(*s.wall);
+             engine.CreateGameObject("newcomer").AddComponent<BoxCollider>().isTrigger = true;
+         },
+         1},
+        {"the body's own collider grows",
+         {1.f, 1.f, 1.f},
+         [](Engine&, Scene& s) { s.own->radius = 6.f; },
+         2},
+    };
+    for (const Case& c : cases) {
+        MemoryPrefsStorage caseStorage;
+        Engine fresh{42, caseStorage};
+        GameObject& body = fresh.CreateGameObject("body");
+        body.AddComponent<Rigidbody>().isKinematic = true;
+        SphereCollider& own = body.AddComponent<SphereCollider>();
+        TriggerLog& log = body.AddComponent<TriggerLog>();
+        // Solid colliders along the track around it, for the pass to keep in order.
+        GameObject* wall = nullptr;
+        for (const float z : {-20.f, -10.f, 10.f, 20.f, 30.f}) {
+            wall = &fresh.CreateGameObject("wall");
+            wall->transform().localPosition = {0.f, 0.f, z};
+            wall->AddComponent<BoxCollider>();
+        }
+        GameObject& holder = fresh.CreateGameObject("holder");
+        GameObject& volume = fresh.CreateGameObject("volume", &holder.transform());
+        volume.transform().localPosition = {0.f, 0.f, 6.f};
+        BoxCollider& box = volume.AddComponent<BoxCollider>();
+        box.isTrigger = true;
+        box.size = c.volumeSize;
+        GameObject& cornerObject = fresh.CreateGameObject("corner");
+        cornerObject.transform().localPosition = {0.75f, 0.75f, 0.f};
+        SphereCollider& corner = cornerObject.AddComponent<SphereCollider>();
+        corner.isTrigger = true;
+        for (int i = 0; i < 3; ++i) {
+            fresh.Frame(kFrame);
+        }
+        ASSERT_EQ(log.enters, 0) << c.label;
+        Scene scene{&holder, &volume, &box, &corner, wall, &own};
+        c.change(fresh, scene);
+        fresh.Frame(kFrame);
+        EXPECT_EQ(log.enters, c.enters) << c.label;
+    }
+}
+
 TEST_F(PhysicsTest, OverlapsFollowTheShapesNotJustTheirBounds) {
     struct Case {
         Shape a;

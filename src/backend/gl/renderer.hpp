@@ -136,12 +136,12 @@ private:
     size_t objectsSeen = 0;
     Ref<const GameObject> lastObjectSeen;
     Ref<const GameObject> track;
-    Ref<const GameObject> sceneryTrack;  // the track the scenery was placed along
-    std::vector<MeshDraw> sceneryDraws;  // in world space, distance holding the z
-    std::vector<int> sceneryStarts;
+    Ref<const GameObject> sceneryTrack;    // the track the scenery was placed along
+    std::vector<MeshDraw> sceneryDraws;    // in world space, distance holding the z
+    std::vector<glm::vec4> sceneryBounds;  // each draw's sphere: centre and radius
     struct SceneryMark {
-        float z;    // where a stretch of scenery starts along the track
-        int index;  // its first index
+        float z;      // where a stretch of scenery starts along the track
+        size_t draw;  // its first draw
     };
     std::vector<SceneryMark> sceneryMarks;
     std::vector<std::pair<const char*, int>> meshIds;

@@ -116,10 +116,13 @@ void Index(const MeshVertex* triangles, size_t count, std::vector<MeshVertex>& u
     }
 }
 
+// Reads the vertex buffer vbo, made here when it is 0.
 void MakeBuffers(GLuint& vao, GLuint& vbo, GLuint& ibo) {
     using V = MeshBatch::WorldVertex;
     glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
+    if (vbo == 0) {
+        glGenBuffers(1, &vbo);
+    }
     glGenBuffers(1, &ibo);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
@@ -179,15 +182,16 @@ MeshBatch::~MeshBatch() {
     if (program == 0) {
         return;
     }
-    const auto remove = [](const Buffers& buffers) {
-        const GLuint names[] = {buffers.vbo, buffers.ibo};
-        glDeleteBuffers(2, names);
-        glDeleteVertexArrays(1, &buffers.vao);
-    };
     for (const Buffers& buffers : ring) {
-        remove(buffers);
+        glDeleteBuffers(1, &buffers.vbo);
     }
-    remove(scenery);
+    for (const auto& buffers : {ring, sceneryRing}) {
+        for (const Buffers& b : buffers) {
+            glDeleteBuffers(1, &b.ibo);
+            glDeleteVertexArrays(1, &b.vao);
+        }
+    }
+    glDeleteBuffers(1, &sceneryVertices);
     glDeleteProgram(program);
 }
 
@@ -215,7 +219,11 @@ bool MeshBatch::Init(const MeshLibrary& library, std::string& error) {
     for (Buffers& buffers : ring) {
         MakeBuffers(buffers.vao, buffers.vbo, buffers.ibo);
     }
-    MakeBuffers(scenery.vao, scenery.vbo, scenery.ibo);
+    glGenBuffers(1, &sceneryVertices);
+    for (Buffers& buffers : sceneryRing) {
+        buffers.vbo = sceneryVertices;
+        MakeBuffers(buffers.vao, buffers.vbo, buffers.ibo);
+    }
     return true;
 }
 
@@ -296,6 +304,12 @@ void MeshBatch::Submit(Buffers& buffers, const std::vector<WorldVertex>& vertice
          buffers.indexBytes);
 }
 
+MeshBatch::Buffers& MeshBatch::NextOf(std::array<Buffers, kRing>& buffers, size_t& next) const {
+    Buffers& chosen = buffers[next];
+    next = (next + 1) % kRing;
+    return chosen;
+}
+
 void MeshBatch::Draw(std::vector<MeshDraw>& draws, bool keepOrder, const MeshView& view) {
     if (!keepOrder) {
         std::sort(draws.begin(), draws.end(),
@@ -311,8 +325,7 @@ void MeshBatch::Draw(std::vector<MeshDraw>& draws, bool keepOrder, const MeshVie
     }
     // Each pass of a frame, and of the frame before, writes its own buffers: a driver must
     // finish drawing from a buffer before it may overwrite it.
-    Buffers& buffers = ring[next];
-    next = (next + 1) % kRing;
+    Buffers& buffers = NextOf(ring, next);
     Use(view);
     Submit(buffers, frameVertices, frameIndices);
     CullBackFaces();
@@ -322,32 +335,63 @@ void MeshBatch::Draw(std::vector<MeshDraw>& draws, bool keepOrder, const MeshVie
     glBindVertexArray(0);
 }
 
-void MeshBatch::SetScenery(const std::vector<MeshDraw>& draws, std::vector<int>& starts) {
+void MeshBatch::SetScenery(const std::vector<MeshDraw>& draws) {
     frameVertices.clear();
     frameIndices.clear();
-    starts.clear();
+    sceneryStarts.clear();
     for (const MeshDraw& draw : draws) {
-        starts.push_back(static_cast<int>(frameIndices.size()));
+        sceneryStarts.push_back(frameIndices.size());
         Append(draw, nullptr);
     }
-    starts.push_back(static_cast<int>(frameIndices.size()));
-    Submit(scenery, frameVertices, frameIndices);
-    glBindVertexArray(0);
-    sceneryCount = static_cast<GLsizei>(frameIndices.size());
+    sceneryStarts.push_back(frameIndices.size());
+    glBindBuffer(GL_ARRAY_BUFFER, sceneryVertices);
+    Fill(GL_ARRAY_BUFFER, frameVertices.size() * sizeof(WorldVertex), frameVertices.data(),
+         sceneryVertexBytes);
+    sceneryPositions.clear();
+    for (const WorldVertex& v : frameVertices) {
+        sceneryPositions.push_back(v.position);
+    }
+    sceneryIndices = frameIndices;
+    sceneryFrameIndices.clear();
+    sceneryFrameIndices.reserve(sceneryIndices.size());
 }
 
-void MeshBatch::DrawScenery(const MeshView& view, int first, int count) {
-    count = std::min(count, sceneryCount - first);
-    if (first < 0 || count <= 0) {
+void MeshBatch::AddSceneryPart(size_t part, const glm::vec3& camera) {
+    if (part + 1 >= sceneryStarts.size()) {
         return;
     }
+    const GLuint* from = sceneryIndices.data() + sceneryStarts[part];
+    const GLuint* end = sceneryIndices.data() + sceneryStarts[part + 1];
+    size_t count = sceneryFrameIndices.size();
+    // Within the room SetScenery reserved: the parts are each added once a frame.
+    sceneryFrameIndices.resize(count + static_cast<size_t>(end - from));
+    GLuint* to = sceneryFrameIndices.data();
+    for (; from + 2 < end; from += 3) {
+        if (TriangleShows(sceneryPositions[from[0]], sceneryPositions[from[1]],
+                          sceneryPositions[from[2]], &camera)) {
+            to[count++] = from[0];
+            to[count++] = from[1];
+            to[count++] = from[2];
+        }
+    }
+    sceneryFrameIndices.resize(count);
+}
+
+void MeshBatch::DrawScenery(const MeshView& view) {
+    if (sceneryFrameIndices.empty()) {
+        return;
+    }
+    Buffers& buffers = NextOf(sceneryRing, nextScenery);
     Use(view);
-    glBindVertexArray(scenery.vao);
+    glBindVertexArray(buffers.vao);
+    Fill(GL_ELEMENT_ARRAY_BUFFER, sceneryFrameIndices.size() * sizeof(GLuint),
+         sceneryFrameIndices.data(), buffers.indexBytes);
     CullBackFaces();
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(static_cast<size_t>(first) * sizeof(GLuint)));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sceneryFrameIndices.size()), GL_UNSIGNED_INT,
+                   nullptr);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
+    sceneryFrameIndices.clear();
 }
 
 }  // namespace sw

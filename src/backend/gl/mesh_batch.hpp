@@ -40,7 +40,7 @@ struct MeshView {
 // on the CPU into a buffer of the pass. The software renderer this game is measured on pays
 // several microseconds for every draw call and every instance, far more than moving the few
 // dozen vertices of a part costs. Also draws a level's static scenery, built once into its own
-// buffer, with one call.
+// buffer, with one call: of the parts in view, only the faces turned to the camera.
 class MeshBatch {
 public:
     MeshBatch() = default;
@@ -56,11 +56,13 @@ public:
     // hide; blended draws keep the given order (back to front).
     void Draw(std::vector<MeshDraw>& draws, bool keepOrder, const MeshView& view);
 
-    // Replaces the static scenery with these parts; starts gets the index each part's
-    // triangles start at, and one past the last. Once a level, not a frame: it allocates.
-    void SetScenery(const std::vector<MeshDraw>& draws, std::vector<int>& starts);
-    // Draws the scenery's index range [first, first + count).
-    void DrawScenery(const MeshView& view, int first, int count);
+    // Replaces the static scenery with these parts. Once a level, not a frame: it allocates.
+    void SetScenery(const std::vector<MeshDraw>& draws);
+    // Adds the faces of scenery part `part` (an index into the draws given) that the camera
+    // can see to the next DrawScenery.
+    void AddSceneryPart(size_t part, const glm::vec3& camera);
+    // Draws the scenery parts added since the last call.
+    void DrawScenery(const MeshView& view);
 
     // What the shader reads of a vertex, in the world.
     struct WorldVertex {
@@ -93,6 +95,7 @@ private:
     void Use(const MeshView& view);
     void Submit(Buffers& buffers, const std::vector<WorldVertex>& vertices,
                 const std::vector<GLuint>& indices);
+    Buffers& NextOf(std::array<Buffers, kRing>& buffers, size_t& next) const;
 
     GLuint program = 0;
     GLint viewProjection = -1;
@@ -104,8 +107,16 @@ private:
     std::vector<GLuint> frameIndices;
     std::array<Buffers, kRing> ring{};
     size_t next = 0;
-    Buffers scenery;
-    GLsizei sceneryCount = 0;
+    // The scenery's vertices stay in one buffer for the level; each frame's faces go to a ring
+    // of index buffers that read it.
+    GLuint sceneryVertices = 0;
+    size_t sceneryVertexBytes = 0;
+    std::array<Buffers, kRing> sceneryRing{};
+    size_t nextScenery = 0;
+    std::vector<glm::vec3> sceneryPositions;
+    std::vector<GLuint> sceneryIndices;
+    std::vector<size_t> sceneryStarts;  // each part's first index, and one past the last
+    std::vector<GLuint> sceneryFrameIndices;
 };
 
 }  // namespace sw

@@ -271,25 +271,25 @@ MeshData GateArch() {
         .Finish();
 }
 
-MeshData Pliers() {
+MeshData Pliers(std::string_view name = "pliers", int sides = 10) {
     const glm::vec3 grip{1.f, 0.3f, 0.25f};
     const glm::vec3 steel{0.7f};
     const glm::quat left = glm::angleAxis(0.25f, glm::vec3(0.f, 0.f, 1.f));
     const glm::quat right = glm::angleAxis(-0.25f, glm::vec3(0.f, 0.f, 1.f));
-    return Builder("pliers")
+    return Builder(name)
         .Box({-0.07f, -0.25f, 0.f}, {0.12f, 0.5f, 0.12f}, grip, left)
         .Box({0.07f, -0.25f, 0.f}, {0.12f, 0.5f, 0.12f}, grip, right)
-        .Cylinder({0.f, 0.02f, 0.f}, 0.09f, 0.16f, 2, 10, steel)
+        .Cylinder({0.f, 0.02f, 0.f}, 0.09f, 0.16f, 2, sides, steel)
         .Box({-0.04f, 0.25f, 0.f}, {0.07f, 0.45f, 0.1f}, steel, right)
         .Box({0.04f, 0.25f, 0.f}, {0.07f, 0.45f, 0.1f}, steel, left)
         .Finish();
 }
 
-MeshData Skull() {
+MeshData Skull(std::string_view name = "skull", int slices = 12, int stacks = 8) {
     // The eyes are tinted far above 1 so that they read pale on the black sign.
     const glm::vec3 eyes{8.f};
-    return Builder("skull")
-        .Sphere({0.f, 0.1f, 0.f}, 0.4f, 12, 8)
+    return Builder(name)
+        .Sphere({0.f, 0.1f, 0.f}, 0.4f, slices, stacks)
         .Box({0.f, -0.3f, 0.f}, {0.42f, 0.22f, 0.34f})
         .Box({-0.14f, 0.05f, -0.33f}, {0.14f, 0.14f, 0.08f}, eyes)
         .Box({0.14f, 0.05f, -0.33f}, {0.14f, 0.14f, 0.08f}, eyes)
@@ -364,12 +364,24 @@ MeshLibrary::MeshLibrary() {
                       .Finish());
     all.push_back(Builder("rock").Sphere({0.f, 0.15f, 0.f}, 0.5f, 6, 4).Finish());
     all.push_back(Builder("hill").Dome(12, 4).Finish());
+    // Eight slices round a sphere stray from the round by under 8 % of its radius: half a pixel
+    // at 7 pixels; the pliers' hinge is a fifth of their size.
+    AddSimpler(Find("sphere"), Builder("far sphere").Sphere({0.f, 0.f, 0.f}, 0.5f, 8, 6).Finish(),
+               7.f);
+    AddSimpler(Find("skull"), Skull("far skull", 8, 6), 7.f);
+    AddSimpler(Find("pliers"), Pliers("far pliers", 6), 10.f);
 
     for (MeshData& mesh : all) {
         for (const MeshVertex& v : mesh.vertices) {
             mesh.radius = std::max(mesh.radius, glm::length(v.position));
         }
     }
+}
+
+void MeshLibrary::AddSimpler(int mesh, MeshData simpler, float below) {
+    all[static_cast<size_t>(mesh)].simpler = static_cast<int>(all.size());
+    all[static_cast<size_t>(mesh)].simplerBelow = below;
+    all.push_back(std::move(simpler));
 }
 
 int MeshLibrary::Find(std::string_view name) const {

@@ -29,6 +29,11 @@ struct MeshData {
     std::vector<MeshPart> parts;
     bool closed = true;  // no back face is ever seen, so back faces need not be drawn
     float radius = 0.f;  // of the sphere around the origin that holds every vertex
+    // The same shape with fewer faces, with the same parts, for where the mesh's sphere is less
+    // than `simplerBelow` pixels in radius on the screen: there its outline and shading differ
+    // from this one's by under a pixel. The driver sets up every face it is given, however small.
+    int simpler = -1;
+    float simplerBelow = 0.f;
 };
 
 // The low-poly meshes the scene data names, made in code. Sizes are in the object's units,
@@ -49,7 +54,8 @@ struct MeshData {
 //   tree        a trunk and a round crown, 1 high, standing on the origin
 //   rock        a low boulder about 1 across on the origin
 //   hill        a low mound 1 across and 1 high on the origin
-// A name it does not know gets the cube.
+// A name it does not know gets the cube. The sphere, the skull and the pliers have simpler
+// versions for far away.
 class MeshLibrary {
 public:
     MeshLibrary();
@@ -59,6 +65,8 @@ public:
     const MeshData& mesh(int index) const { return all[index]; }
 
 private:
+    void AddSimpler(int mesh, MeshData simpler, float below);
+
     std::vector<MeshData> all;
     int cube = 0;
 };

@@ -109,15 +109,16 @@ Renderer::PoseSlot& Renderer::TrackPose(const Animator& bodyAnimator, const Engi
 
 void Renderer::AddPart(const BodyPart& part, const glm::mat4& model, float distance,
                        const View& view) {
-    const int mesh = MeshId(part.mesh);
     const glm::mat4 local = glm::scale(
         glm::translate(glm::mat4(1.f), part.center) * glm::mat4_cast(part.rotation), part.scale);
-    const MeshData& data = library.mesh(mesh);
-    const MeshPart& range = data.parts.front();
     const glm::mat4 place = model * local;
-    if (!view.Sees(glm::vec3(place[3]), BoundingRadius(data, place))) {
+    const glm::vec3 center{place[3]};
+    const float radius = BoundingRadius(library.mesh(MeshId(part.mesh)), place);
+    if (!view.Sees(center, radius)) {
         return;
     }
+    const int mesh = Detailed(MeshId(part.mesh), center, radius, view);
+    const MeshPart& range = library.mesh(mesh).parts.front();
     opaque.push_back(
         {meshes.first(mesh) + range.first, range.count, place, part.color, distance, false});
 }

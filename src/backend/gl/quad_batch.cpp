@@ -1,6 +1,7 @@
 #include "backend/gl/quad_batch.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <span>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -221,20 +222,15 @@ void QuadBatch::MakeBuffers() {
     glBindVertexArray(0);
 }
 
-void QuadBatch::Append(QuadStyle style, GLint vertexCount) {
-    if (runs.empty() || runs.back().style != style) {
-        const std::vector<float>& stream =
-            style == QuadStyle::OutlinedText ? outlinedVertices : vertices;
-        const int floats =
-            style == QuadStyle::OutlinedText ? kFloatsPerOutlinedVertex : kFloatsPerVertex;
-        runs.push_back({style, static_cast<GLint>(stream.size() / floats), 0});
-    }
-    runs.back().count += vertexCount;
+void QuadBatch::Append(QuadStyle style) {
+    const std::vector<float>& stream =
+        style == QuadStyle::OutlinedText ? outlinedVertices : vertices;
+    quads.push_back({style, static_cast<int>(stream.size())});
 }
 
 void QuadBatch::Add(const std::array<glm::vec3, 4>& corners, glm::vec2 uvMin, glm::vec2 uvMax,
                     const glm::vec4& color, QuadStyle style) {
-    Append(style, 6);
+    Append(style);
     const glm::vec2 uvs[4] = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
     for (int i : {0, 1, 2, 0, 2, 3}) {
         const glm::vec3& p = corners[i];
@@ -247,7 +243,7 @@ void QuadBatch::AddOutlinedGlyph(const std::array<glm::vec3, 4>& corners, glm::v
                                  glm::vec2 uvMax, glm::vec2 cellMin, glm::vec2 cellMax,
                                  glm::vec2 reach, const glm::vec4& color,
                                  const glm::vec4& outline) {
-    Append(QuadStyle::OutlinedText, 6);
+    Append(QuadStyle::OutlinedText);
     const glm::vec2 uvs[4] = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
     for (int i : {0, 1, 2, 0, 2, 3}) {
         const glm::vec3& p = corners[i];
@@ -279,29 +275,78 @@ void QuadBatch::Upload(Stream& stream, const std::vector<float>& data) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data.data());
 }
 
+ScreenBox QuadBatch::BoxOf(const Quad& quad, const glm::mat4& viewProjection,
+                           glm::vec2 margin) const {
+    const bool outlined = quad.style == QuadStyle::OutlinedText;
+    const float* first = (outlined ? outlinedVertices : vertices).data() + quad.at;
+    const int stride = outlined ? kFloatsPerOutlinedVertex : kFloatsPerVertex;
+    ScreenBox box{glm::vec2(std::numeric_limits<float>::max()),
+                  glm::vec2(std::numeric_limits<float>::lowest())};
+    // The six vertices of the two triangles hold the four corners.
+    for (int vertex : {0, 1, 2, 5}) {
+        const float* p = first + vertex * stride;
+        const glm::vec4 clip = viewProjection * glm::vec4(p[0], p[1], p[2], 1.f);
+        if (!(clip.w > 1e-6f)) {
+            return ScreenBox::Everything();
+        }
+        const glm::vec2 at = glm::vec2(clip) / clip.w;
+        box.min = glm::min(box.min, at - margin);
+        box.max = glm::max(box.max, at + margin);
+    }
+    return box;
+}
+
+void QuadBatch::Order() {
+    orderedVertices.clear();
+    orderedOutlinedVertices.clear();
+    runStarts.clear();
+    for (const QuadRuns::Run& run : runs.runs()) {
+        const bool outlined = static_cast<QuadStyle>(run.style) == QuadStyle::OutlinedText;
+        const std::vector<float>& from = outlined ? outlinedVertices : vertices;
+        std::vector<float>& to = outlined ? orderedOutlinedVertices : orderedVertices;
+        const int floats = 6 * (outlined ? kFloatsPerOutlinedVertex : kFloatsPerVertex);
+        runStarts.push_back(static_cast<GLint>(to.size()) / (floats / 6));
+        for (int quad = run.first; quad >= 0; quad = runs.next(quad)) {
+            const auto start = from.begin() + quads[static_cast<size_t>(quad)].at;
+            to.insert(to.end(), start, start + floats);
+        }
+    }
+}
+
 void QuadBatch::Draw(const glm::mat4& viewProjection, GLuint fontTexture) {
-    if (runs.empty()) {
+    if (quads.empty()) {
         return;
     }
+    // Two pixels, so that quads sharing an edge pixel keep their order.
+    GLint viewport[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const glm::vec2 margin = 4.f / glm::max(glm::vec2(viewport[2], viewport[3]), glm::vec2(1.f));
+    runs.Clear();
+    for (const Quad& quad : quads) {
+        runs.Add(static_cast<int>(quad.style), BoxOf(quad, viewProjection, margin));
+    }
+    Order();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fontTexture);
     Buffer& buffer = ring[next];
     next = (next + 1) % kRing;
-    Upload(buffer.plain, vertices);
-    Upload(buffer.outlined, outlinedVertices);
-    for (const Run& run : runs) {
+    Upload(buffer.plain, orderedVertices);
+    Upload(buffer.outlined, orderedOutlinedVertices);
+    for (size_t i = 0; i < runs.runs().size(); ++i) {
+        const QuadRuns::Run& run = runs.runs()[i];
+        const QuadStyle style = static_cast<QuadStyle>(run.style);
         const Program& program = programs[static_cast<size_t>(run.style)];
-        glBindVertexArray(run.style == QuadStyle::OutlinedText ? buffer.outlined.vao
-                                                               : buffer.plain.vao);
+        glBindVertexArray(style == QuadStyle::OutlinedText ? buffer.outlined.vao
+                                                           : buffer.plain.vao);
         glUseProgram(program.id);
         glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
         glUniform1i(program.font, 0);
-        glDrawArrays(GL_TRIANGLES, run.first, run.count);
+        glDrawArrays(GL_TRIANGLES, runStarts[i], 6 * run.count);
     }
     glBindVertexArray(0);
     vertices.clear();
     outlinedVertices.clear();
-    runs.clear();
+    quads.clear();
 }
 
 }  // namespace sw

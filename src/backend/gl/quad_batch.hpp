@@ -10,6 +10,8 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "backend/gl/quad_runs.hpp"
+
 namespace sw {
 
 // How a quad's fragment shader fills it.
@@ -18,8 +20,8 @@ namespace sw {
 // OutlinedText is a glyph with its rim, added by AddOutlinedGlyph only.
 enum class QuadStyle { Solid, Text, Glow, Disc, Cross, Vignette, Symbol, Sky, OutlinedText, Count };
 
-// Flat, blended quads collected over a pass and drawn in the order added, one draw call per run
-// of quads of the same style: glyphs, sprites, glows, particles and the UI.
+// Flat, blended quads collected over a pass and drawn as if in the order added, one draw call per
+// run of quads of the same style (see QuadRuns): glyphs, sprites, glows, particles and the UI.
 class QuadBatch {
 public:
     QuadBatch() = default;
@@ -59,10 +61,9 @@ private:
         GLint viewProjection = -1;
         GLint font = -1;
     };
-    struct Run {
+    struct Quad {
         QuadStyle style;
-        GLint first;  // vertex, in the stream of its style
-        GLint count;
+        int at;  // its first float in the stream of its style
     };
 
     // A pass writes the buffer the previous pass has just drawn from, and a driver must finish
@@ -81,12 +82,20 @@ private:
 
     bool BuildPrograms(std::string& error);
     void MakeBuffers();
-    void Append(QuadStyle style, GLint vertexCount);
+    void Append(QuadStyle style);
+    // Where a quad's corners land through viewProjection, grown by margin.
+    ScreenBox BoxOf(const Quad& quad, const glm::mat4& viewProjection, glm::vec2 margin) const;
+    // The quads' vertices in the order of their runs, and each run's first vertex.
+    void Order();
     static void Upload(Stream& stream, const std::vector<float>& data);
 
     std::vector<float> vertices;
     std::vector<float> outlinedVertices;
-    std::vector<Run> runs;
+    std::vector<Quad> quads;
+    QuadRuns runs;
+    std::vector<float> orderedVertices;
+    std::vector<float> orderedOutlinedVertices;
+    std::vector<GLint> runStarts;
     std::array<Program, static_cast<size_t>(QuadStyle::Count)> programs{};
     bool ownsPrograms = true;
     std::array<Buffer, kRing> ring{};

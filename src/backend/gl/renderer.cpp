@@ -151,6 +151,7 @@ bool Renderer::SetUpView(const Engine& engine, glm::vec2 screen, const glm::vec3
         view.planes[static_cast<size_t>(2 * i + 1)] = m[3] - m[i];
     }
     view.position = position;
+    view.pixelsPerUnit = 0.5f * screen.y * projection[1][1];
     view.right = rotation * glm::vec3(1.f, 0.f, 0.f);
     view.up = rotation * glm::vec3(0.f, 1.f, 0.f);
     return true;
@@ -398,14 +399,26 @@ float Renderer::BoundingRadius(const MeshData& mesh, const glm::mat4& model) {
     return mesh.radius * scale;
 }
 
+int Renderer::Detailed(int mesh, const glm::vec3& center, float radius, const View& view) const {
+    const float pixels =
+        radius * view.pixelsPerUnit / std::max(glm::length(center - view.position), 1e-3f);
+    while (library.mesh(mesh).simpler >= 0 && pixels < library.mesh(mesh).simplerBelow) {
+        mesh = library.mesh(mesh).simpler;
+    }
+    return mesh;
+}
+
 void Renderer::AddMesh(int mesh, const MeshRenderer& renderer, const glm::mat4& model,
                        const View& view, float fade) {
     const std::vector<Material>& materials = renderer.materials;
-    const MeshData& data = library.mesh(mesh);
+    const glm::vec3 center{model[3]};
+    const float radius = BoundingRadius(library.mesh(mesh), model);
     // Not handed to the driver at all when out of view: it would transform every vertex.
-    if (!renderer.drawOnTop && !view.Sees(glm::vec3(model[3]), BoundingRadius(data, model))) {
+    if (!renderer.drawOnTop && !view.Sees(center, radius)) {
         return;
     }
+    mesh = Detailed(mesh, center, radius, view);
+    const MeshData& data = library.mesh(mesh);
     const float distance = glm::length(glm::vec3(model[3]) - view.position);
     for (size_t part = 0; part < data.parts.size(); ++part) {
         glm::vec4 color = materials.empty() ? glm::vec4(1.f)

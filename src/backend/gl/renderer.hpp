@@ -69,6 +69,7 @@ private:
         glm::vec3 position{0.f};
         glm::vec3 right{1.f, 0.f, 0.f};
         glm::vec3 up{0.f, 1.f, 0.f};
+        float pixelsPerUnit = 1.f;          // across the screen, of a thing a unit away
         std::array<glm::vec4, 6> planes{};  // of the view's frustum, facing in
         // Whether a sphere can show: inside the frustum and nearer than the fog's end.
         bool Sees(const glm::vec3& center, float radius) const;
@@ -83,6 +84,8 @@ private:
                  float fade);
     void AddTrack(const GameObject& track);
     static float BoundingRadius(const MeshData& mesh, const glm::mat4& model);
+    // The mesh, or its simpler version where it looks small enough (see MeshData::simpler).
+    int Detailed(int mesh, const glm::vec3& center, float radius, const View& view) const;
     // Where a transform places a model: its position, rotation and lossy scale.
     static glm::mat4 ModelMatrix(const Transform& t);
     // The posed body, its boots and the limp body are in model_drawing.cpp.
@@ -136,12 +139,12 @@ private:
     size_t objectsSeen = 0;
     Ref<const GameObject> lastObjectSeen;
     Ref<const GameObject> track;
-    Ref<const GameObject> sceneryTrack;  // the track the scenery was placed along
-    std::vector<MeshDraw> sceneryDraws;  // in world space, distance holding the z
-    std::vector<int> sceneryStarts;
+    Ref<const GameObject> sceneryTrack;    // the track the scenery was placed along
+    std::vector<MeshDraw> sceneryDraws;    // in world space, distance holding the z
+    std::vector<glm::vec4> sceneryBounds;  // each draw's sphere: centre and radius
     struct SceneryMark {
-        float z;    // where a stretch of scenery starts along the track
-        int index;  // its first index
+        float z;      // where a stretch of scenery starts along the track
+        size_t draw;  // its first draw
     };
     std::vector<SceneryMark> sceneryMarks;
     std::vector<std::pair<const char*, int>> meshIds;

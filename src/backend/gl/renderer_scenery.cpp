@@ -1,7 +1,7 @@
 // The land beside the track: low hills far out, trees and rocks nearer, placed once a level
 // from its number and the track's size, so the same level always shows the same land. All of it
 // lies in one static buffer ordered along the track, and a frame draws, with one call, only the
-// stretch in front of the camera.
+// pieces in view in the stretch in front of the camera.
 #include <algorithm>
 #include <cstdint>
 
@@ -63,6 +63,7 @@ void Renderer::PlaceScenery(const Engine& engine) {
     }
     sceneryTrack = track;
     sceneryDraws.clear();
+    sceneryBounds.clear();
     sceneryMarks.clear();
     const BoxCollider* box = track ? track->GetComponent<BoxCollider>() : nullptr;
     if (box != nullptr) {
@@ -114,18 +115,20 @@ void Renderer::PlaceScenery(const Engine& engine) {
                 sceneryDraws.push_back({meshes.first(piece.mesh) + mesh.parts[part].first,
                                         mesh.parts[part].count, piece.place,
                                         glm::vec4(piece.colors[part], 1.f), piece.z, false});
+                sceneryBounds.emplace_back(glm::vec3(piece.place[3]),
+                                           BoundingRadius(mesh, piece.place));
             }
         }
     }
-    meshes.SetScenery(sceneryDraws, sceneryStarts);
+    meshes.SetScenery(sceneryDraws);
     // A mark where each stretch's first piece starts; the draws are in the order of their z.
     for (size_t i = 0; i < sceneryDraws.size(); ++i) {
         const float z = sceneryDraws[i].distance;
         if (sceneryMarks.empty() || z >= sceneryMarks.back().z + kStretch) {
-            sceneryMarks.push_back({z, sceneryStarts[i]});
+            sceneryMarks.push_back({z, i});
         }
     }
-    sceneryMarks.push_back({1e9f, sceneryStarts.back()});
+    sceneryMarks.push_back({1e9f, sceneryDraws.size()});
 }
 
 void Renderer::DrawScenery(const View& view) {
@@ -140,8 +143,13 @@ void Renderer::DrawScenery(const View& view) {
     first -= std::min<std::ptrdiff_t>(2, first - sceneryMarks.begin());
     const auto last =
         std::lower_bound(first, sceneryMarks.end(), view.position.z + kDrawAhead, after);
-    meshes.DrawScenery({view.viewProjection, view.position, sky}, first->index,
-                       last->index - first->index);
+    for (size_t draw = first->draw; draw < last->draw; ++draw) {
+        const glm::vec4& bounds = sceneryBounds[draw];
+        if (view.Sees(glm::vec3(bounds), bounds.w)) {
+            meshes.AddSceneryPart(draw, view.position);
+        }
+    }
+    meshes.DrawScenery({view.viewProjection, view.position, sky});
 }
 
 }  // namespace sw

@@ -306,7 +306,8 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
 
 void Rigidbody::OnEnable() {
     engine().physics.bodies.push_back(this);
-    // Room for the runner and all it carries, so that the trigger pass takes none in a frame.
+    // Room for a body that carries many colliders, so that the trigger pass takes none in a
+    // frame.
     kept.members.reserve(64);
 }
 
@@ -724,15 +725,21 @@ bool Physics::MovedWithBody(uint32_t begin, uint32_t end, const Rigidbody& body)
         kept.shapeStamp != bodyTransform.ShapeStamp()) {
         return false;
     }
+    // Colliders on children of one object share their way up to the body: it is walked once.
+    const Transform* known = nullptr;
     for (uint32_t k = begin; k < end; ++k) {
         const Entry& entry = entries[members[k]];
         const Rigidbody::KeptGroup::Member& member = kept.members[k - begin];
         const Collider& collider = *entry.collider;
+        const Transform& t = collider.transform();
         if (member.collider != &collider || member.isTrigger != entry.isTrigger ||
             collider.keptWorldStamp == 0 || !SameBits(collider.center, collider.keptCenter) ||
             !SameBits(collider.Dimensions(), collider.keptDimensions) ||
-            !collider.transform().UnchangedSince(kept.at, bodyTransform)) {
+            !t.UnchangedSince(kept.at, bodyTransform, known)) {
             return false;
+        }
+        if (&t != &bodyTransform) {
+            known = t.parent();
         }
     }
     return true;

@@ -85,11 +85,12 @@ private:
     // change at any time.
     virtual glm::vec3 Dimensions() const = 0;
     // BoundsIn of the pose the trigger pass saw last, kept with what it came from: most
-    // colliders hold still, and the runner's move without turning. True when they changed.
+    // colliders hold still, and those of a moving body mostly move without turning. True when
+    // they changed.
     bool KeepBounds(const Transform& t, const Transform::World& world);
     // worldShape(), kept while the pose the trigger pass saw stands: most pairs that touch
-    // touch for many steps, and at the level end nothing moves at all. The pass has seen the
-    // pose in this step.
+    // touch for many steps, and at times nothing moves at all. The pass has seen the pose in
+    // this step.
     const WorldShape& KeptShape();
 
     // Kept current by the engine as components come and go and objects change parent, so that

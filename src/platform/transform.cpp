@@ -89,8 +89,10 @@ uint64_t Transform::Now() {
     return NextMoment();
 }
 
-bool Transform::UnchangedSince(uint64_t moment, const Transform& ancestor) const {
-    for (const Transform* t = this; t != &ancestor; t = t->parentTransform) {
+bool Transform::UnchangedSince(uint64_t moment, const Transform& ancestor,
+                               const Transform* known) const {
+    for (const Transform* t = this; t != &ancestor && (known == nullptr || t != known);
+         t = t->parentTransform) {
         if (t == nullptr || t->NoteChange() > moment) {
             return false;
         }

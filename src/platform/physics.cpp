@@ -306,6 +306,9 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
 
 void Rigidbody::OnEnable() {
     engine().physics.bodies.push_back(this);
+    // Room for a body that carries many colliders, so that the trigger pass takes none in a
+    // frame.
+    kept.members.reserve(64);
 }
 
 void Rigidbody::OnDisable() {
@@ -585,6 +588,7 @@ void Physics::FindTouchingPairs() {
     // The scene holds still while the pass reads it: one epoch of cached world poses.
     static uint32_t epoch = 0;
     epoch = epoch + 1 == 0 ? 1 : epoch + 1;
+    passEpoch = epoch;
     entries.clear();
     members.clear();
     stillEntries.clear();
@@ -595,20 +599,20 @@ void Physics::FindTouchingPairs() {
         if (!collider->IsAlive()) {
             continue;
         }
-        const Transform& t = collider->transform();
-        const bool moved = collider->KeepBounds(t, t.WorldIn(epoch));
         Rigidbody* body = collider->attachedRigidbody();
         const auto entry = static_cast<uint32_t>(entries.size());
         if (body != nullptr) {
             members.push_back(entry);
         } else {
+            const Transform& t = collider->transform();
+            const bool moved = collider->KeepBounds(t, t.WorldIn(epoch));
             const size_t place = stillEntries.size();
             stillsCame = stillsCame || place >= stillsSeen.size() || stillsSeen[place] != collider;
             stillsMoved = stillsMoved || moved;
             stillEntries.push_back(entry);
         }
-        entries.push_back(
-            {collider, body, collider->keptBounds, static_cast<uint32_t>(i), collider->isTrigger});
+        entries.push_back({collider, body, collider->keptBounds, static_cast<uint32_t>(i),
+                           collider->isTrigger, body == nullptr});
     }
     if (stillsCame || stillEntries.size() != stillsSeen.size()) {
         stillsSeen.clear();
@@ -623,11 +627,35 @@ void Physics::FindTouchingPairs() {
     moving.clear();
     const auto withBody = static_cast<uint32_t>(members.size());
     for (uint32_t begin = 0, end = 0; begin < withBody; begin = end) {
-        const Rigidbody* body = entries[members[begin]].body;
-        for (end = begin + 1; end < withBody && entries[members[end]].body == body; ++end) {
+        Rigidbody& body = *entries[members[begin]].body;
+        for (end = begin + 1; end < withBody && entries[members[end]].body == &body; ++end) {
         }
         moving.push_back(static_cast<uint32_t>(groups.size()));
+        const Transform& bodyTransform = body.transform();
+        const glm::vec3 at = bodyTransform.WorldIn(epoch).translation;
+        Rigidbody::KeptGroup& kept = body.kept;
+        if (MovedWithBody(begin, end, body)) {
+            const glm::vec3 shift = at - kept.from;
+            groups.push_back({begin, end, kept.min + shift, kept.max + shift,
+                              kept.triggerMin + shift, kept.triggerMax + shift});
+            continue;
+        }
+        for (uint32_t k = begin; k < end; ++k) {
+            BoundsOf(members[k]);
+        }
         AddGroup(begin, end);
+        const Group& group = groups.back();
+        kept.members.clear();
+        for (uint32_t k = begin; k < end; ++k) {
+            kept.members.push_back({entries[members[k]].collider, entries[members[k]].isTrigger});
+        }
+        kept.at = Transform::Now();
+        kept.shapeStamp = bodyTransform.ShapeStamp();
+        kept.from = at;
+        kept.min = group.min;
+        kept.max = group.max;
+        kept.triggerMin = group.triggerMin;
+        kept.triggerMax = group.triggerMax;
     }
     SortNearlySorted(moving,
                      [&](uint32_t a, uint32_t b) { return groups[a].min.z < groups[b].min.z; });
@@ -684,6 +712,48 @@ void Physics::AddGroup(uint32_t begin, uint32_t end) {
         }
     }
     groups.push_back(group);
+}
+
+// Whether the body's colliders are those the kept boxes came from, unchanged, and neither they
+// nor anything between them and the body moved since, while the body itself moved without
+// turning: then the kept boxes, moved along with the body, hold their bounds but for rounding
+// (which the broad phase's margin covers), and the exact tests work out the bounds they need.
+bool Physics::MovedWithBody(uint32_t begin, uint32_t end, const Rigidbody& body) const {
+    const Rigidbody::KeptGroup& kept = body.kept;
+    const Transform& bodyTransform = body.transform();
+    if (kept.at == 0 || kept.members.size() != end - begin ||
+        kept.shapeStamp != bodyTransform.ShapeStamp()) {
+        return false;
+    }
+    // Colliders on children of one object share their way up to the body: it is walked once.
+    const Transform* known = nullptr;
+    for (uint32_t k = begin; k < end; ++k) {
+        const Entry& entry = entries[members[k]];
+        const Rigidbody::KeptGroup::Member& member = kept.members[k - begin];
+        const Collider& collider = *entry.collider;
+        const Transform& t = collider.transform();
+        if (member.collider != &collider || member.isTrigger != entry.isTrigger ||
+            collider.keptWorldStamp == 0 || !SameBits(collider.center, collider.keptCenter) ||
+            !SameBits(collider.Dimensions(), collider.keptDimensions) ||
+            !t.UnchangedSince(kept.at, bodyTransform, known)) {
+            return false;
+        }
+        if (&t != &bodyTransform) {
+            known = t.parent();
+        }
+    }
+    return true;
+}
+
+const Bounds& Physics::BoundsOf(uint32_t entry) {
+    Entry& seen = entries[entry];
+    if (!seen.bounded) {
+        const Transform& t = seen.collider->transform();
+        seen.collider->KeepBounds(t, t.WorldIn(passEpoch));
+        seen.bounds = seen.collider->keptBounds;
+        seen.bounded = true;
+    }
+    return seen.bounds;
 }
 
 void Physics::Sweep(std::vector<uint32_t>& active, const Group& next) {
@@ -751,9 +821,11 @@ void Physics::TestCandidate(uint32_t firstEntry, uint32_t secondEntry) {
     if (!(first.isTrigger || second.isTrigger) || first.body == second.body) {
         return;
     }
+    const Bounds& firstBounds = BoundsOf(firstEntry);
+    const Bounds& secondBounds = BoundsOf(secondEntry);
     for (int axis = 0; axis < 3; ++axis) {
-        if (std::abs(first.bounds.center[axis] - second.bounds.center[axis]) >
-            first.bounds.extents[axis] + second.bounds.extents[axis] + kSweepMargin) {
+        if (std::abs(firstBounds.center[axis] - secondBounds.center[axis]) >
+            firstBounds.extents[axis] + secondBounds.extents[axis] + kSweepMargin) {
             return;
         }
     }

@@ -85,11 +85,12 @@ private:
     // change at any time.
     virtual glm::vec3 Dimensions() const = 0;
     // BoundsIn of the pose the trigger pass saw last, kept with what it came from: most
-    // colliders hold still, and the runner's move without turning. True when they changed.
+    // colliders hold still, and those of a moving body mostly move without turning. True when
+    // they changed.
     bool KeepBounds(const Transform& t, const Transform::World& world);
     // worldShape(), kept while the pose the trigger pass saw stands: most pairs that touch
-    // touch for many steps, and at the level end nothing moves at all. The pass has seen the
-    // pose in this step.
+    // touch for many steps, and at times nothing moves at all. The pass has seen the pose in
+    // this step.
     const WorldShape& KeptShape();
 
     // Kept current by the engine as components come and go and objects change parent, so that
@@ -169,6 +170,29 @@ private:
     bool hasTarget = false;
     glm::vec3 target{0.f};
     glm::vec3 pendingForce{0.f};
+
+    // The boxes of this body's colliders as the trigger pass last worked them out, and what
+    // they came from: while none of the colliders moved on the body, and the body only moved
+    // without turning, they are those boxes moved along with it. A copy keeps nothing.
+    struct KeptGroup {
+        KeptGroup() = default;
+        KeptGroup(const KeptGroup&) {}
+        KeptGroup& operator=(const KeptGroup&) = delete;
+
+        struct Member {
+            const Collider* collider;
+            bool isTrigger;
+        };
+        std::vector<Member> members;
+        uint64_t at = 0;          // the moment they were worked out; 0: nothing kept
+        uint64_t shapeStamp = 0;  // of the body's pose then
+        glm::vec3 from{0.f};      // where the body was
+        glm::vec3 min{0.f};
+        glm::vec3 max{0.f};
+        glm::vec3 triggerMin{0.f};
+        glm::vec3 triggerMax{0.f};
+    };
+    KeptGroup kept;
 };
 
 // A chain of point masses joined by fixed-length links, hanging from an anchor: enough for a
@@ -226,6 +250,7 @@ private:
         Bounds bounds;   // from the cached world pose
         uint32_t index;  // in colliders
         bool isTrigger;
+        bool bounded;  // bounds worked out: those of a body's colliders only when asked for
     };
     // What the sweep moves along: a run of colliders of one body, next to each other in the
     // list. One box holds all of theirs, one those of the triggers among them (empty when there
@@ -242,6 +267,8 @@ private:
     void FindTouchingPairs();
     void IndexStills(bool rebuild);
     void AddGroup(uint32_t begin, uint32_t end);
+    bool MovedWithBody(uint32_t begin, uint32_t end, const Rigidbody& body) const;
+    const Bounds& BoundsOf(uint32_t entry);
     void Sweep(std::vector<uint32_t>& active, const Group& next);
     void TestGroups(const Group& first, const Group& second);
     void TestStills(const Group& group);
@@ -264,6 +291,7 @@ private:
     std::vector<uint32_t> moving;  // groups, by min z
     std::vector<uint32_t> activeMoving;
     std::vector<uint64_t> foundPairs;
+    uint32_t passEpoch = 0;  // of the cached world poses the pass reads
     // The colliders without a body (which are only ever tested against those with one), in
     // list order, and the index of their bounds along z: by their near ends and by their far
     // ends, so that a body finds what it reaches by two binary searches. Most of a scene holds

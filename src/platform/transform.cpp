@@ -85,6 +85,21 @@ uint64_t Transform::LastChange() const {
     return latest;
 }
 
+uint64_t Transform::Now() {
+    return NextMoment();
+}
+
+bool Transform::UnchangedSince(uint64_t moment, const Transform& ancestor,
+                               const Transform* known) const {
+    for (const Transform* t = this; t != &ancestor && (known == nullptr || t != known);
+         t = t->parentTransform) {
+        if (t == nullptr || t->NoteChange() > moment) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void Transform::NoteParentChanged() {
     changedAt = NextMoment();
     positionAt = 0;

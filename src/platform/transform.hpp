@@ -93,6 +93,13 @@ public:
     // worked out from them holds while these stand.
     uint64_t WorldStamp() const { return worldStamp; }
     uint64_t ShapeStamp() const { return shapeStamp; }
+    // A moment later than every change noticed so far.
+    static uint64_t Now();
+    // Whether the local values of this transform and of those above it, up to but not
+    // including ancestor, have not been seen to change since moment (nor their parents). The
+    // walk stops early at known, when given: one below ancestor already found unchanged.
+    bool UnchangedSince(uint64_t moment, const Transform& ancestor,
+                        const Transform* known = nullptr) const;
 
     Transform* parent() const { return parentTransform; }
     // With worldPositionStays the object keeps its world pose; otherwise its local values stay

@@ -277,6 +277,75 @@ TEST_F(PhysicsTest, ARestingBodyMeetsWhatChangesBesideIt) {
     }
 }
 
+// A body's colliders move with it as one box while none of them moves on the body; one that
+// moves, turns or grows on a running body must still be met at the next step.
+TEST_F(PhysicsTest, ARunningBodyMeetsTriggersWithWhatMovesOnIt) {
+    struct Rig {
+        GameObject* body;
+        GameObject* shoulder;
+        GameObject* arm;
+        SphereCollider* hand;
+    };
+    struct Case {
+        const char* label;
+        void (*change)(Engine&, Rig&);
+    };
+    const Case cases[] = {
+        {"the arm reaches out",
+         [](Engine&, Rig& r) {
+             r.arm->transform().localPosition = {0.f, 0.f, 3.f};
+         }},
+        {"the shoulder turns",
+         [](Engine&, Rig& r) {
+             r.shoulder->transform().SetLocalEulerAngles({0.f, -90.f, 0.f});
+         }},
+        {"the body turns",
+         [](Engine&, Rig& r) {
+             r.body->transform().SetLocalEulerAngles({0.f, -90.f, 0.f});
+         }},
+        {"the hand grows", [](Engine&, Rig& r) { r.hand->radius = 4.f; }},
+        {"the hand's centre moves",
+         [](Engine&, Rig& r) {
+             r.hand->center = {-3.f, 0.f, 3.f};
+         }},
+        {"a hand is added at the front",
+         [](Engine& engine, Rig& r) {
+             GameObject& front = engine.CreateGameObject("front", &r.body->transform());
+             front.transform().localPosition = {0.f, 0.f, 3.f};
+             front.AddComponent<SphereCollider>();
+         }},
+    };
+    for (const Case& c : cases) {
+        MemoryPrefsStorage caseStorage;
+        Engine fresh{42, caseStorage};
+        GameObject& body = fresh.CreateGameObject("body");
+        Rigidbody& rigidbody = body.AddComponent<Rigidbody>();
+        rigidbody.isKinematic = true;
+        TriggerLog& log = body.AddComponent<TriggerLog>();
+        body.AddComponent<SphereCollider>();
+        GameObject& shoulder = fresh.CreateGameObject("shoulder", &body.transform());
+        GameObject& arm = fresh.CreateGameObject("arm", &shoulder.transform());
+        arm.transform().localPosition = {3.f, 0.f, 0.f};
+        SphereCollider& hand = arm.AddComponent<SphereCollider>();
+        // Ahead of the body, out of the reach of its colliders as they stand.
+        GameObject& volume = fresh.CreateGameObject("volume");
+        volume.transform().localPosition = {0.f, 0.f, 3.f};
+        volume.AddComponent<BoxCollider>().isTrigger = true;
+        float x = 0.f;
+        for (int i = 0; i < 3; ++i) {
+            x += 0.01f;
+            rigidbody.MovePosition({x, 0.f, 0.f});
+            fresh.Frame(kFrame);
+        }
+        ASSERT_EQ(log.enters, 0) << c.label;
+        Rig rig{&body, &shoulder, &arm, &hand};
+        c.change(fresh, rig);
+        rigidbody.MovePosition({x + 0.01f, 0.f, 0.f});
+        fresh.Frame(kFrame);
+        EXPECT_EQ(log.enters, 1) << c.label;
+    }
+}
+
 TEST_F(PhysicsTest, OverlapsFollowTheShapesNotJustTheirBounds) {
     struct Case {
         Shape a;

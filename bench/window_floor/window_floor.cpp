@@ -1,4 +1,4 @@
-// The least a windowed start can cost on this machine: the game's window and context settings
+// The least a windowed start can cost on this machine: the game's own window and frame
 // (GLFW, an OpenGL ES 3 context through EGL, the game's default size, vsync), one clear, one
 // triangle, one swap, then exit. With --samples 4 the triangle is drawn into a multisampled
 // frame and resolved into the window by a program, as the game does; with --samples 0 straight
@@ -9,15 +9,17 @@
 // scripts/first-picture gives it (FIRST_PICTURE_T0, its launch time on the monotonic clock in
 // nanoseconds), else since main; the triangle is then also waited for before the swap, to part
 // the drawing from the swap.
-#define GLFW_INCLUDE_NONE
-#include <GLES3/gl31.h>
-#include <GLFW/glfw3.h>
+#include <GLES3/gl3.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <utility>
+#include <string>
+
+#include "backend/desktop/multisample_frame.hpp"
+#include "backend/desktop/window.hpp"
+#include "backend/gl/gl_program.hpp"
 
 namespace {
 
@@ -46,62 +48,9 @@ precision mediump float;
 out vec4 outColor;
 void main() { outColor = vec4(0.95, 0.55, 0.15, 1.0); }
 )";
-// The game's resolve: the four samples of a pixel averaged, over one triangle that covers the
-// window.
-constexpr const char* kResolveVertex = R"(#version 310 es
-void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-constexpr const char* kResolveFragment = R"(#version 310 es
-precision highp float;
-uniform highp sampler2DMS uFrame;
-out vec4 outColor;
-void main() {
-    ivec2 at = ivec2(gl_FragCoord.xy);
-    outColor = 0.25 * (texelFetch(uFrame, at, 0) + texelFetch(uFrame, at, 1) +
-                       texelFetch(uFrame, at, 2) + texelFetch(uFrame, at, 3));
-}
-)";
-
 GLuint Program(const char* vertexSource, const char* fragmentSource) {
-    const GLuint program = glCreateProgram();
-    for (const auto& [type, source] : {std::pair{GL_VERTEX_SHADER, vertexSource},
-                                       std::pair{GL_FRAGMENT_SHADER, fragmentSource}}) {
-        const GLuint shader = glCreateShader(type);
-        glShaderSource(shader, 1, &source, nullptr);
-        glCompileShader(shader);
-        glAttachShader(program, shader);
-        glDeleteShader(shader);
-    }
-    glLinkProgram(program);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    return ok == GL_TRUE ? program : 0;
-}
-
-struct Frame {
-    GLuint framebuffer = 0;
-    GLuint color = 0;
-    GLuint depth = 0;
-};
-
-// The game's multisampled frame: a colour texture the resolve program reads, and depth.
-Frame MakeMultisampled(int samples, int width, int height) {
-    Frame frame;
-    glGenFramebuffers(1, &frame.framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer);
-    glGenTextures(1, &frame.color);
-    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, frame.color);
-    glTexStorage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, width, height, GL_TRUE);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE,
-                           frame.color, 0);
-    glGenRenderbuffers(1, &frame.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, frame.depth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frame.depth);
-    return frame;
+    std::string error;
+    return sw::BuildProgram(vertexSource, fragmentSource, error);
 }
 
 int Fail(const char* what) {
@@ -129,71 +78,52 @@ int main(int argc, char** argv) {
         launchNs = t0 != nullptr ? std::atoll(t0) : NowNs();
     }
     Mark("main");
-    if (glfwInit() != GLFW_TRUE) {
-        return Fail("no display");
+    // The game's own window and multisampled frame, so that the floor moves with them.
+    sw::Window window;
+    std::string error;
+    if (!window.Connect(error)) {
+        return Fail(error.c_str());
     }
     Mark("glfwInit");
-    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
-    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
-    glfwWindowHint(GLFW_DEPTH_BITS, 0);
-    glfwWindowHint(GLFW_STENCIL_BITS, 0);
-    glfwWindowHint(GLFW_SAMPLES, 0);
-    GLFWwindow* window = glfwCreateWindow(540, 960, "window floor", nullptr, nullptr);
-    if (window == nullptr) {
-        return Fail("no window");
+    if (!window.Open(sw::Window::kDefaultWidth, sw::Window::kDefaultHeight, error)) {
+        return Fail(error.c_str());
     }
-    Mark("glfwCreateWindow");
-    glfwMakeContextCurrent(window);
-    glfwSwapInterval(1);
-    Mark("context current");
-    int width = 0;
-    int height = 0;
-    glfwGetFramebufferSize(window, &width, &height);
+    Mark("window and context");
+    const glm::ivec2 size = window.framebufferSize();
 
     const GLuint triangle = Program(kTriangleVertex, kTriangleFragment);
-    const GLuint resolve = samples > 0 ? Program(kResolveVertex, kResolveFragment) : 0;
-    if (triangle == 0 || (samples > 0 && resolve == 0)) {
-        return Fail("a program did not link");
+    if (triangle == 0) {
+        return Fail("the triangle's program did not link");
     }
-    Mark("programs");
-    Frame frame;
+    Mark("program");
+    sw::MultisampleFrame frame;
     if (samples > 0) {
-        frame = MakeMultisampled(samples, width, height);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            return Fail("no multisampled frame");
-        }
+        frame.Prepare(size);
         Mark("multisampled frame made");
+        frame.Begin(size);
     }
     GLuint vertexArray = 0;
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, size.x, size.y);
     glClearColor(0.1f, 0.2f, 0.3f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glUseProgram(triangle);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     if (samples > 0) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glUseProgram(resolve);
-        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, frame.color);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        frame.Resolve();
     }
     Mark("draw submitted");
     if (steps) {
         glFinish();
         Mark("drawn (glFinish)");
     }
-    glfwSwapBuffers(window);
+    window.SwapBuffers();
     Mark("swapped");
     // The picture stays up a moment, so that a watcher polling the screen on a busy machine
     // sees it before the window goes.
     const timespec linger{0, 200'000'000};
     nanosleep(&linger, nullptr);
-    glfwDestroyWindow(window);
-    glfwTerminate();
     Mark("exit");
     return 0;
 }

@@ -248,7 +248,8 @@ void MeshBatch::Append(const MeshDraw& draw, const glm::vec3* camera) {
     const bool mirrored = determinant < 0.f;
     const bool forward = !part->closed || !mirrored;
     const bool backward = !part->closed || mirrored;
-    size_t count = frameIndices.size();
+    const size_t firstIndex = frameIndices.size();
+    size_t count = firstIndex;
     frameIndices.resize(count + 2 * part->indices.size());
     GLuint* indices = frameIndices.data();
     const WorldVertex* world = frameVertices.data();
@@ -272,6 +273,26 @@ void MeshBatch::Append(const MeshDraw& draw, const glm::vec3* camera) {
         }
     }
     frameIndices.resize(count);
+    KeepUsedVertices(base, firstIndex);
+}
+
+void MeshBatch::KeepUsedVertices(size_t base, size_t firstIndex) {
+    constexpr GLuint kUnused = ~GLuint{0};
+    remap.assign(frameVertices.size() - base, kUnused);
+    for (size_t i = firstIndex; i < frameIndices.size(); ++i) {
+        remap[frameIndices[i] - base] = 0;
+    }
+    size_t kept = base;
+    for (size_t i = 0; i < remap.size(); ++i) {
+        if (remap[i] != kUnused) {
+            remap[i] = static_cast<GLuint>(kept);
+            frameVertices[kept++] = frameVertices[base + i];
+        }
+    }
+    frameVertices.resize(kept);
+    for (size_t i = firstIndex; i < frameIndices.size(); ++i) {
+        frameIndices[i] = remap[frameIndices[i] - base];
+    }
 }
 
 void MeshBatch::Use(const MeshView& view) {
@@ -353,7 +374,8 @@ void MeshBatch::AppendScenery(size_t index, const glm::vec3& camera) {
     const auto from = sceneryVertices.begin() + static_cast<std::ptrdiff_t>(part.firstVertex);
     frameVertices.insert(frameVertices.end(), from,
                          from + static_cast<std::ptrdiff_t>(part.vertexCount));
-    size_t count = frameIndices.size();
+    const size_t firstIndex = frameIndices.size();
+    size_t count = firstIndex;
     frameIndices.resize(count + part.indexCount);
     GLuint* to = frameIndices.data();
     const WorldVertex* world = frameVertices.data() + base;
@@ -369,6 +391,7 @@ void MeshBatch::AppendScenery(size_t index, const glm::vec3& camera) {
         }
     }
     frameIndices.resize(count);
+    KeepUsedVertices(base, firstIndex);
 }
 
 }  // namespace sw

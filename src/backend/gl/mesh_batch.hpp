@@ -94,6 +94,9 @@ private:
     void Use(const MeshView& view);
     void Submit(Buffers& buffers, const std::vector<WorldVertex>& vertices,
                 const std::vector<GLuint>& indices);
+    // Drops the frame's vertices from base on that no index from firstIndex on uses: the driver
+    // would shade every vertex of the range it is given.
+    void KeepUsedVertices(size_t base, size_t firstIndex);
     // Copies a scenery part into the frame; seen from camera, its faces turned away are left out.
     void AppendScenery(size_t part, const glm::vec3& camera);
 
@@ -105,6 +108,7 @@ private:
     std::vector<IndexedPart> parts;  // in the order of their first
     std::vector<WorldVertex> frameVertices;
     std::vector<GLuint> frameIndices;
+    std::vector<GLuint> remap;  // for KeepUsedVertices
     std::array<Buffers, kRing> ring{};
     size_t next = 0;
     // The level's scenery in the world, each part's indices counted from its first vertex.

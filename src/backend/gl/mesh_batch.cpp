@@ -116,13 +116,10 @@ void Index(const MeshVertex* triangles, size_t count, std::vector<MeshVertex>& u
     }
 }
 
-// Reads the vertex buffer vbo, made here when it is 0.
 void MakeBuffers(GLuint& vao, GLuint& vbo, GLuint& ibo) {
     using V = MeshBatch::WorldVertex;
     glGenVertexArrays(1, &vao);
-    if (vbo == 0) {
-        glGenBuffers(1, &vbo);
-    }
+    glGenBuffers(1, &vbo);
     glGenBuffers(1, &ibo);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
@@ -183,15 +180,10 @@ MeshBatch::~MeshBatch() {
         return;
     }
     for (const Buffers& buffers : ring) {
-        glDeleteBuffers(1, &buffers.vbo);
+        const GLuint names[] = {buffers.vbo, buffers.ibo};
+        glDeleteBuffers(2, names);
+        glDeleteVertexArrays(1, &buffers.vao);
     }
-    for (const auto& buffers : {ring, sceneryRing}) {
-        for (const Buffers& b : buffers) {
-            glDeleteBuffers(1, &b.ibo);
-            glDeleteVertexArrays(1, &b.vao);
-        }
-    }
-    glDeleteBuffers(1, &sceneryVertices);
     glDeleteProgram(program);
 }
 
@@ -217,11 +209,6 @@ bool MeshBatch::Init(const MeshLibrary& library, std::string& error) {
         at += static_cast<int>(mesh.vertices.size());
     }
     for (Buffers& buffers : ring) {
-        MakeBuffers(buffers.vao, buffers.vbo, buffers.ibo);
-    }
-    glGenBuffers(1, &sceneryVertices);
-    for (Buffers& buffers : sceneryRing) {
-        buffers.vbo = sceneryVertices;
         MakeBuffers(buffers.vao, buffers.vbo, buffers.ibo);
     }
     return true;
@@ -261,7 +248,8 @@ void MeshBatch::Append(const MeshDraw& draw, const glm::vec3* camera) {
     const bool mirrored = determinant < 0.f;
     const bool forward = !part->closed || !mirrored;
     const bool backward = !part->closed || mirrored;
-    size_t count = frameIndices.size();
+    const size_t firstIndex = frameIndices.size();
+    size_t count = firstIndex;
     frameIndices.resize(count + 2 * part->indices.size());
     GLuint* indices = frameIndices.data();
     const WorldVertex* world = frameVertices.data();
@@ -285,6 +273,26 @@ void MeshBatch::Append(const MeshDraw& draw, const glm::vec3* camera) {
         }
     }
     frameIndices.resize(count);
+    KeepUsedVertices(base, firstIndex);
+}
+
+void MeshBatch::KeepUsedVertices(size_t base, size_t firstIndex) {
+    constexpr GLuint kUnused = ~GLuint{0};
+    remap.assign(frameVertices.size() - base, kUnused);
+    for (size_t i = firstIndex; i < frameIndices.size(); ++i) {
+        remap[frameIndices[i] - base] = 0;
+    }
+    size_t kept = base;
+    for (size_t i = 0; i < remap.size(); ++i) {
+        if (remap[i] != kUnused) {
+            remap[i] = static_cast<GLuint>(kept);
+            frameVertices[kept++] = frameVertices[base + i];
+        }
+    }
+    frameVertices.resize(kept);
+    for (size_t i = firstIndex; i < frameIndices.size(); ++i) {
+        frameIndices[i] = remap[frameIndices[i] - base];
+    }
 }
 
 void MeshBatch::Use(const MeshView& view) {
@@ -304,12 +312,6 @@ void MeshBatch::Submit(Buffers& buffers, const std::vector<WorldVertex>& vertice
          buffers.indexBytes);
 }
 
-MeshBatch::Buffers& MeshBatch::NextOf(std::array<Buffers, kRing>& buffers, size_t& next) const {
-    Buffers& chosen = buffers[next];
-    next = (next + 1) % kRing;
-    return chosen;
-}
-
 void MeshBatch::Draw(std::vector<MeshDraw>& draws, bool keepOrder, const MeshView& view) {
     if (!keepOrder) {
         std::sort(draws.begin(), draws.end(),
@@ -320,12 +322,17 @@ void MeshBatch::Draw(std::vector<MeshDraw>& draws, bool keepOrder, const MeshVie
     for (const MeshDraw& draw : draws) {
         Append(draw, &view.camera);
     }
+    for (size_t part : sceneryQueued) {
+        AppendScenery(part, view.camera);
+    }
+    sceneryQueued.clear();
     if (frameIndices.empty()) {
         return;
     }
     // Each pass of a frame, and of the frame before, writes its own buffers: a driver must
     // finish drawing from a buffer before it may overwrite it.
-    Buffers& buffers = NextOf(ring, next);
+    Buffers& buffers = ring[next];
+    next = (next + 1) % kRing;
     Use(view);
     Submit(buffers, frameVertices, frameIndices);
     CullBackFaces();
@@ -338,60 +345,53 @@ void MeshBatch::Draw(std::vector<MeshDraw>& draws, bool keepOrder, const MeshVie
 void MeshBatch::SetScenery(const std::vector<MeshDraw>& draws) {
     frameVertices.clear();
     frameIndices.clear();
-    sceneryStarts.clear();
+    sceneryParts.clear();
     for (const MeshDraw& draw : draws) {
-        sceneryStarts.push_back(frameIndices.size());
+        const size_t firstVertex = frameVertices.size();
+        const size_t firstIndex = frameIndices.size();
         Append(draw, nullptr);
+        for (size_t i = firstIndex; i < frameIndices.size(); ++i) {
+            frameIndices[i] -= static_cast<GLuint>(firstVertex);
+        }
+        sceneryParts.push_back({firstVertex, frameVertices.size() - firstVertex, firstIndex,
+                                frameIndices.size() - firstIndex});
     }
-    sceneryStarts.push_back(frameIndices.size());
-    glBindBuffer(GL_ARRAY_BUFFER, sceneryVertices);
-    Fill(GL_ARRAY_BUFFER, frameVertices.size() * sizeof(WorldVertex), frameVertices.data(),
-         sceneryVertexBytes);
-    sceneryPositions.clear();
-    for (const WorldVertex& v : frameVertices) {
-        sceneryPositions.push_back(v.position);
-    }
+    sceneryVertices = frameVertices;
     sceneryIndices = frameIndices;
-    sceneryFrameIndices.clear();
-    sceneryFrameIndices.reserve(sceneryIndices.size());
+    sceneryQueued.clear();
+    sceneryQueued.reserve(sceneryParts.size());
 }
 
-void MeshBatch::AddSceneryPart(size_t part, const glm::vec3& camera) {
-    if (part + 1 >= sceneryStarts.size()) {
-        return;
+void MeshBatch::AddSceneryPart(size_t part) {
+    if (part < sceneryParts.size()) {
+        sceneryQueued.push_back(part);
     }
-    const GLuint* from = sceneryIndices.data() + sceneryStarts[part];
-    const GLuint* end = sceneryIndices.data() + sceneryStarts[part + 1];
-    size_t count = sceneryFrameIndices.size();
-    // Within the room SetScenery reserved: the parts are each added once a frame.
-    sceneryFrameIndices.resize(count + static_cast<size_t>(end - from));
-    GLuint* to = sceneryFrameIndices.data();
-    for (; from + 2 < end; from += 3) {
-        if (TriangleShows(sceneryPositions[from[0]], sceneryPositions[from[1]],
-                          sceneryPositions[from[2]], &camera)) {
-            to[count++] = from[0];
-            to[count++] = from[1];
-            to[count++] = from[2];
+}
+
+void MeshBatch::AppendScenery(size_t index, const glm::vec3& camera) {
+    const SceneryPart& part = sceneryParts[index];
+    const size_t base = frameVertices.size();
+    const auto from = sceneryVertices.begin() + static_cast<std::ptrdiff_t>(part.firstVertex);
+    frameVertices.insert(frameVertices.end(), from,
+                         from + static_cast<std::ptrdiff_t>(part.vertexCount));
+    const size_t firstIndex = frameIndices.size();
+    size_t count = firstIndex;
+    frameIndices.resize(count + part.indexCount);
+    GLuint* to = frameIndices.data();
+    const WorldVertex* world = frameVertices.data() + base;
+    const GLuint* indices = sceneryIndices.data() + part.firstIndex;
+    for (size_t i = 0; i + 2 < part.indexCount; i += 3) {
+        const GLuint a = indices[i];
+        const GLuint b = indices[i + 1];
+        const GLuint c = indices[i + 2];
+        if (TriangleShows(world[a].position, world[b].position, world[c].position, &camera)) {
+            to[count++] = static_cast<GLuint>(base) + a;
+            to[count++] = static_cast<GLuint>(base) + b;
+            to[count++] = static_cast<GLuint>(base) + c;
         }
     }
-    sceneryFrameIndices.resize(count);
-}
-
-void MeshBatch::DrawScenery(const MeshView& view) {
-    if (sceneryFrameIndices.empty()) {
-        return;
-    }
-    Buffers& buffers = NextOf(sceneryRing, nextScenery);
-    Use(view);
-    glBindVertexArray(buffers.vao);
-    Fill(GL_ELEMENT_ARRAY_BUFFER, sceneryFrameIndices.size() * sizeof(GLuint),
-         sceneryFrameIndices.data(), buffers.indexBytes);
-    CullBackFaces();
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sceneryFrameIndices.size()), GL_UNSIGNED_INT,
-                   nullptr);
-    glDisable(GL_CULL_FACE);
-    glBindVertexArray(0);
-    sceneryFrameIndices.clear();
+    frameIndices.resize(count);
+    KeepUsedVertices(base, firstIndex);
 }
 
 }  // namespace sw

@@ -39,8 +39,9 @@ struct MeshView {
 // Draws a pass's mesh parts with one indexed call: each part's vertices are moved to the world
 // on the CPU into a buffer of the pass. The software renderer this game is measured on pays
 // several microseconds for every draw call and every instance, far more than moving the few
-// dozen vertices of a part costs. Also draws a level's static scenery, built once into its own
-// buffer, with one call: of the parts in view, only the faces turned to the camera.
+// dozen vertices of a part costs. A level's static scenery is moved to the world once; a frame
+// copies the parts of it in view into the opaque pass, with only their faces turned to the
+// camera.
 class MeshBatch {
 public:
     MeshBatch() = default;
@@ -58,11 +59,9 @@ public:
 
     // Replaces the static scenery with these parts. Once a level, not a frame: it allocates.
     void SetScenery(const std::vector<MeshDraw>& draws);
-    // Adds the faces of scenery part `part` (an index into the draws given) that the camera
-    // can see to the next DrawScenery.
-    void AddSceneryPart(size_t part, const glm::vec3& camera);
-    // Draws the scenery parts added since the last call.
-    void DrawScenery(const MeshView& view);
+    // Adds scenery part `part` (an index into the draws given) to the next Draw, drawn after
+    // that Draw's own parts.
+    void AddSceneryPart(size_t part);
 
     // What the shader reads of a vertex, in the world.
     struct WorldVertex {
@@ -95,7 +94,11 @@ private:
     void Use(const MeshView& view);
     void Submit(Buffers& buffers, const std::vector<WorldVertex>& vertices,
                 const std::vector<GLuint>& indices);
-    Buffers& NextOf(std::array<Buffers, kRing>& buffers, size_t& next) const;
+    // Drops the frame's vertices from base on that no index from firstIndex on uses: the driver
+    // would shade every vertex of the range it is given.
+    void KeepUsedVertices(size_t base, size_t firstIndex);
+    // Copies a scenery part into the frame; seen from camera, its faces turned away are left out.
+    void AppendScenery(size_t part, const glm::vec3& camera);
 
     GLuint program = 0;
     GLint viewProjection = -1;
@@ -105,18 +108,20 @@ private:
     std::vector<IndexedPart> parts;  // in the order of their first
     std::vector<WorldVertex> frameVertices;
     std::vector<GLuint> frameIndices;
+    std::vector<GLuint> remap;  // for KeepUsedVertices
     std::array<Buffers, kRing> ring{};
     size_t next = 0;
-    // The scenery's vertices stay in one buffer for the level; each frame's faces go to a ring
-    // of index buffers that read it.
-    GLuint sceneryVertices = 0;
-    size_t sceneryVertexBytes = 0;
-    std::array<Buffers, kRing> sceneryRing{};
-    size_t nextScenery = 0;
-    std::vector<glm::vec3> sceneryPositions;
+    // The level's scenery in the world, each part's indices counted from its first vertex.
+    struct SceneryPart {
+        size_t firstVertex;
+        size_t vertexCount;
+        size_t firstIndex;
+        size_t indexCount;
+    };
+    std::vector<WorldVertex> sceneryVertices;
     std::vector<GLuint> sceneryIndices;
-    std::vector<size_t> sceneryStarts;  // each part's first index, and one past the last
-    std::vector<GLuint> sceneryFrameIndices;
+    std::vector<SceneryPart> sceneryParts;
+    std::vector<size_t> sceneryQueued;
 };
 
 }  // namespace sw

@@ -180,10 +180,11 @@ void Renderer::Draw(const Engine& engine, glm::ivec2 framebuffer) {
         CollectScene(engine, view);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        DrawMeshes(opaque, false, view);
-        // Last of the opaque things, so the depth test spares it the shading of hidden pixels.
+        // The scenery goes last of the opaque things, so the depth test spares it the shading
+        // of hidden pixels.
         PlaceScenery(engine);
-        DrawScenery(view);
+        AddScenery(view);
+        DrawMeshes(opaque, false, view);
         std::sort(blended.begin(), blended.end(),
                   [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
         glDepthMask(GL_FALSE);

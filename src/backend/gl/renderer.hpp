@@ -106,9 +106,10 @@ private:
     void AddDangerFlash(glm::vec2 screen, double now);
     void DrawOnTop(const View& view);
     void DrawMeshes(std::vector<MeshDraw>& draws, bool keepOrder, const View& view);
-    // The hills, trees and rocks beside the track (renderer_scenery.cpp).
+    // The hills, trees and rocks beside the track (renderer_scenery.cpp), drawn with the
+    // opaque meshes.
     void PlaceScenery(const Engine& engine);
-    void DrawScenery(const View& view);
+    void AddScenery(const View& view);
 
     MeshLibrary library;
     FontAtlas font;

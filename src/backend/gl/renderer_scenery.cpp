@@ -1,7 +1,7 @@
 // The land beside the track: low hills far out, trees and rocks nearer, placed once a level
 // from its number and the track's size, so the same level always shows the same land. All of it
-// lies in one static buffer ordered along the track, and a frame draws, with one call, only the
-// pieces in view in the stretch in front of the camera.
+// is kept ordered along the track, and a frame draws, with the opaque meshes, only the pieces in
+// view in the stretch in front of the camera.
 #include <algorithm>
 #include <cstdint>
 
@@ -131,7 +131,7 @@ void Renderer::PlaceScenery(const Engine& engine) {
     sceneryMarks.push_back({1e9f, sceneryDraws.size()});
 }
 
-void Renderer::DrawScenery(const View& view) {
+void Renderer::AddScenery(const View& view) {
     if (sceneryMarks.size() < 2) {
         return;
     }
@@ -146,10 +146,9 @@ void Renderer::DrawScenery(const View& view) {
     for (size_t draw = first->draw; draw < last->draw; ++draw) {
         const glm::vec4& bounds = sceneryBounds[draw];
         if (view.Sees(glm::vec3(bounds), bounds.w)) {
-            meshes.AddSceneryPart(draw, view.position);
+            meshes.AddSceneryPart(draw);
         }
     }
-    meshes.DrawScenery({view.viewProjection, view.position, sky});
 }
 
 }  // namespace sw

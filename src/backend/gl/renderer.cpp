@@ -1,7 +1,6 @@
 #include "backend/gl/renderer.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -195,7 +194,7 @@ void Renderer::Draw(const Engine& engine, glm::ivec2 framebuffer) {
         DrawOnTop(view);
     }
     glDisable(GL_DEPTH_TEST);
-    AddUi(engine, screen, font, batch, glyphs);
+    AddUi(engine, screen, font, batch, scratch);
     AddDangerFlash(screen, now);
     batch.Draw(flat, fontTexture);
 }
@@ -216,7 +215,7 @@ void Renderer::DrawOnTop(const View& view) {
     DrawMeshes(onTopMeshes, false, view);
     for (const OnTopText& item : onTopTexts) {
         AddOutlinedTextQuads(batch, font, item.text->text(), item.place, item.text->color,
-                             item.text->outlineColor, glyphs);
+                             item.text->outlineColor, scratch.glyphs);
     }
     glDepthMask(GL_FALSE);
     batch.Draw(view.viewProjection, fontTexture);
@@ -306,21 +305,22 @@ void Renderer::CollectObject(const GameObject& object, const Engine& engine, con
             const float size = std::max(scale.x, scale.y);
             glm::vec4 color = sprite->color;
             color.w *= fade();
-            if (std::strcmp(sprite->sprite, "skull") == 0) {
+            const SpriteKind kind = scratch.spriteKinds.Of(sprite->sprite);
+            if (kind == SpriteKind::Skull) {
                 const glm::vec3 r = view.right * (0.5f * size);
                 const glm::vec3 u = view.up * (0.5f * size);
                 const glm::vec3 c = object.transform().position();
                 AddSymbol(batch, {c - r - u, c + r - u, c + r + u, c - r + u}, Symbol::Skull,
                           color);
-            } else if (std::isupper(static_cast<unsigned char>(sprite->sprite[0]))) {
+            } else if (kind == SpriteKind::Word) {
                 // A sprite named with a capital is a word, upright and facing down the track.
                 const glm::mat4 place =
                     glm::scale(glm::translate(glm::mat4(1.f), object.transform().position()),
                                glm::vec3(kWordSpriteSize * scale.x));
-                AddTextQuads(batch, font, sprite->sprite, place, color, glyphs);
+                AddTextQuads(batch, font, sprite->sprite, place, color, scratch.glyphs);
             } else {
                 const QuadStyle style =
-                    std::strcmp(sprite->sprite, "cross") == 0 ? QuadStyle::Cross : QuadStyle::Disc;
+                    kind == SpriteKind::Cross ? QuadStyle::Cross : QuadStyle::Disc;
                 AddBillboard(object.transform().position(), size, color, style, view);
             }
         } else if (const auto* light = As<Light>(component)) {
@@ -355,7 +355,7 @@ void Renderer::CollectObject(const GameObject& object, const Engine& engine, con
                 glm::vec4 color = text->color;
                 color.w *= fade();
                 AddOutlinedTextQuads(batch, font, text->text(), place, color, text->outlineColor,
-                                     glyphs);
+                                     scratch.glyphs);
             }
         } else if (const auto* skinned = As<SkinnedMeshRenderer>(component)) {
             AddSkinned(*skinned, engine, view);

@@ -16,6 +16,7 @@
 #include "backend/gl/mesh_library.hpp"
 #include "backend/gl/particle_sim.hpp"
 #include "backend/gl/quad_batch.hpp"
+#include "backend/gl/ui_pass.hpp"
 #include "platform/game_object.hpp"
 #include "platform/mesh_renderer.hpp"
 #include "platform/text_mesh.hpp"
@@ -149,7 +150,7 @@ private:
     };
     std::vector<SceneryMark> sceneryMarks;
     std::vector<std::pair<const char*, int>> meshIds;
-    std::vector<GlyphQuad> glyphs;
+    DrawScratch scratch;
     int cubeMesh = 0;
     glm::vec3 sky = kSkyColor;
 };

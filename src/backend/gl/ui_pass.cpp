@@ -1,7 +1,6 @@
 #include "backend/gl/ui_pass.hpp"
 
 #include <algorithm>
-#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -15,23 +14,23 @@
 namespace sw {
 namespace {
 
-void AddImage(const Image& image, const UiRect& rect, QuadBatch& batch) {
+void AddImage(const Image& image, SpriteKind kind, const UiRect& rect, QuadBatch& batch) {
     const float fill = std::clamp(image.fillAmount, 0.f, 1.f);
     if (fill <= 0.f || image.color.w <= 0.f) {
         return;
     }
-    if (std::strcmp(image.sprite, "gear") == 0) {
+    if (kind == SpriteKind::Gear) {
         AddSymbolRect(batch, rect.center(), std::min(rect.size().x, rect.size().y), Symbol::Gear,
                       image.color);
         return;
     }
-    if (std::strcmp(image.sprite, "star") == 0) {
+    if (kind == SpriteKind::Star) {
         AddStar(rect, image.color, batch);
         return;
     }
-    const QuadStyle style = std::strcmp(image.sprite, "vignette") == 0 ? QuadStyle::Vignette
-                            : std::strcmp(image.sprite, "glow") == 0   ? QuadStyle::Glow
-                                                                       : QuadStyle::Solid;
+    const QuadStyle style = kind == SpriteKind::Vignette ? QuadStyle::Vignette
+                            : kind == SpriteKind::Glow   ? QuadStyle::Glow
+                                                         : QuadStyle::Solid;
     const glm::vec2 max{rect.min.x + rect.size().x * fill, rect.max.y};
     batch.AddRect(rect.min, max, image.color, style, {0.f, 0.f}, {fill, 1.f});
 }
@@ -56,8 +55,9 @@ const RequiremetCell* CellOfAmount(const GameObject& object) {
 }  // namespace
 
 void AddUi(const Engine& engine, glm::vec2 screen, const FontAtlas& font, QuadBatch& batch,
-           std::vector<GlyphQuad>& scratch) {
-    std::vector<Canvas*> canvases;
+           DrawScratch& scratch) {
+    std::vector<Canvas*>& canvases = scratch.canvases;
+    canvases.clear();
     engine.FindObjectsOfType(canvases);
     for (const Canvas* canvas : canvases) {
         const Transform* parent = canvas->transform().parent();
@@ -69,7 +69,7 @@ void AddUi(const Engine& engine, glm::vec2 screen, const FontAtlas& font, QuadBa
             [&](const GameObject& object, const UiRect& rect, float scale) {
                 if (const Image* image = object.GetComponent<Image>();
                     image != nullptr && image->enabled()) {
-                    AddImage(*image, rect, batch);
+                    AddImage(*image, scratch.spriteKinds.Of(image->sprite), rect, batch);
                 }
                 if (const RequiremetCell* cell = object.GetComponent<RequiremetCell>()) {
                     AddCellArt(*cell, rect, engine.time.time, batch);
@@ -90,7 +90,7 @@ void AddUi(const Engine& engine, glm::vec2 screen, const FontAtlas& font, QuadBa
                         glm::scale(glm::translate(glm::mat4(1.f), glm::vec3(rect.center(), 0.f)),
                                    glm::vec3(size, size, 1.f));
                     AddOutlinedTextQuads(batch, font, text->text(), place, color,
-                                         text->outlineColor, scratch);
+                                         text->outlineColor, scratch.glyphs);
                 }
             });
     }

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine.hpp"
+#include "platform/math_util.hpp"
 
 namespace sw {
 
@@ -65,11 +65,6 @@ float RayBoxLocal(const glm::vec3& origin, const glm::vec3& direction, const glm
         }
     }
     return near;
-}
-
-template <typename T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 // Colliders join the list about in the order they are laid out along the track, and most hold

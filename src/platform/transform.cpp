@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 #include "platform/det_math.hpp"
 #include "platform/game_object.hpp"
+#include "platform/math_util.hpp"
 
 namespace sw {
 
@@ -21,13 +21,6 @@ float Wrap360(float degrees) {
     }
     // fmod of a value just below 0 can round to exactly 360
     return wrapped >= 360.f ? 0.f : wrapped;
-}
-
-// Compared in place, field by field: a copy of the fields built on the stack first and read
-// back in other widths stalls the loads.
-template <typename T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 // The moments at which changes are noticed and world values worked out, in order.

@@ -29,7 +29,6 @@ constexpr int kDecimation = 4;
 // The wave writer mixes in steps of a few tens of milliseconds and a frame in the window takes
 // about as long: a sound is looked for within this much of when the game played it.
 constexpr double kSlack = 0.15;
-constexpr double kFirstFrameSlack = 0.5;
 
 constexpr double kStartAt = 0.5;
 constexpr double kPickupAt = 1.0;
@@ -186,24 +185,28 @@ TEST(SoundRecordingTest, TheWindowPlaysTheMusicAPickupsPopAndTheLoseMusicWhenThe
         const char* name;
         double length;  // of the clip's opening that is looked for
         double least;   // correlation
-        double slack;   // seconds
+        double early;   // seconds it may be heard before the clock puts it
         bool highs;     // compared by their high notes
     };
     const Heard heard[] = {
         // The pop is short and as quiet as the music it is heard over.
         {"pop", SoundClipLength("pop"), 0.5, kSlack, true},
-        // The first frame may take a while to draw, which the clock does not count.
-        {"backgroundMusic", 1.0, 0.8, kFirstFrameSlack, false},
+        // The music starts before the first frame is drawn, which the clock does not count and
+        // which takes a second on a machine whose shader cache is still cold: it may be heard
+        // any time from the recording's start.
+        {"backgroundMusic", 1.0, 0.8, first["backgroundMusic"].template get<double>() + offset,
+         false},
     };
     for (const Heard& h : heard) {
         SCOPED_TRACE(h.name);
         const double expected = first[h.name].template get<double>() + offset;
         const Match found =
             Find(h.highs ? recordingHighs : recording, clip(h.name, h.length, h.highs),
-                 at(expected - 2 * h.slack), at(expected + 2 * h.slack));
+                 at(expected - h.early - kSlack), at(expected + 2 * kSlack));
         EXPECT_GT(found.score, h.least) << "the clip is heard";
-        EXPECT_NEAR(static_cast<double>(found.at) / rate, expected, h.slack)
-            << "when the game played it";
+        const double heardAt = static_cast<double>(found.at) / rate;
+        EXPECT_GE(heardAt, expected - h.early) << "not before the game played it";
+        EXPECT_LE(heardAt, expected + kSlack) << "when the game played it";
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace sw {
 
@@ -17,7 +18,10 @@ constexpr double kLn2 = 0.69314718055994530942;
 // x reduced to r in about -pi/4..pi/4 with x = r + quadrant * pi/2.
 double Reduce(double x, int& quadrant) {
     const double k = std::round(x / kHalfPi);
-    quadrant = static_cast<int>(std::fmod(k, 4.0));
+    // k is a whole number: below 2^53 it converts exactly, and the integer remainder is fmod's
+    // (sign and all) without the library call, which cost as much as the rest of a sine.
+    quadrant = std::abs(k) < 0x1p53 ? static_cast<int>(static_cast<int64_t>(k) % 4)
+                                    : static_cast<int>(std::fmod(k, 4.0));
     quadrant = quadrant < 0 ? quadrant + 4 : quadrant;
     return (x - k * kHalfPiHigh) - k * kHalfPiLow;
 }

@@ -125,8 +125,12 @@ bool Collider::KeepBounds(const Transform& t, const Transform::World& world) {
     return moved;
 }
 
-const WorldShape& Collider::KeptShape() {
-    const uint64_t stamp = transform().WorldStamp();
+const WorldShape& Collider::KeptShape(uint32_t epoch) {
+    // The pose may not have been looked at yet in this step: the box of a collider that moved
+    // with its body comes from the body's.
+    const Transform& t = transform();
+    t.WorldIn(epoch);
+    const uint64_t stamp = t.WorldStamp();
     if (keptShapeWorldStamp != stamp) {
         keptShape = worldShape();
         keptShapeWorldStamp = stamp;
@@ -631,6 +635,13 @@ void Physics::FindTouchingPairs() {
         Rigidbody::KeptGroup& kept = body.kept;
         if (MovedWithBody(begin, end, body)) {
             const glm::vec3 shift = at - kept.from;
+            // So are each collider's: their poses need not be worked out for the broad phase.
+            for (uint32_t k = begin; k < end; ++k) {
+                Entry& entry = entries[members[k]];
+                const Bounds& then = kept.members[k - begin].bounds;
+                entry.bounds = {then.center + shift, then.extents};
+                entry.bounded = true;
+            }
             groups.push_back({begin, end, kept.min + shift, kept.max + shift,
                               kept.triggerMin + shift, kept.triggerMax + shift});
             continue;
@@ -642,7 +653,8 @@ void Physics::FindTouchingPairs() {
         const Group& group = groups.back();
         kept.members.clear();
         for (uint32_t k = begin; k < end; ++k) {
-            kept.members.push_back({entries[members[k]].collider, entries[members[k]].isTrigger});
+            const Entry& entry = entries[members[k]];
+            kept.members.push_back({entry.collider, entry.isTrigger, entry.bounds});
         }
         kept.at = Transform::Now();
         kept.shapeStamp = bodyTransform.ShapeStamp();
@@ -712,7 +724,7 @@ void Physics::AddGroup(uint32_t begin, uint32_t end) {
 // Whether the body's colliders are those the kept boxes came from, unchanged, and neither they
 // nor anything between them and the body moved since, while the body itself moved without
 // turning: then the kept boxes, moved along with the body, hold their bounds but for rounding
-// (which the broad phase's margin covers), and the exact tests work out the bounds they need.
+// (which the broad phase's margin covers), and so do the colliders' own kept boxes.
 bool Physics::MovedWithBody(uint32_t begin, uint32_t end, const Rigidbody& body) const {
     const Rigidbody::KeptGroup& kept = body.kept;
     const Transform& bodyTransform = body.transform();
@@ -828,7 +840,8 @@ void Physics::TestCandidate(uint32_t firstEntry, uint32_t secondEntry) {
     const bool inOrder = first.index < second.index;
     const uint32_t a = inOrder ? firstEntry : secondEntry;
     const uint32_t b = inOrder ? secondEntry : firstEntry;
-    if (Overlaps(entries[a].collider->KeptShape(), entries[b].collider->KeptShape())) {
+    if (Overlaps(entries[a].collider->KeptShape(passEpoch),
+                 entries[b].collider->KeptShape(passEpoch))) {
         foundPairs.push_back((static_cast<uint64_t>(entries[a].index) << 32) | entries[b].index);
     }
 }

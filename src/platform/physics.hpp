@@ -88,10 +88,9 @@ private:
     // colliders hold still, and those of a moving body mostly move without turning. True when
     // they changed.
     bool KeepBounds(const Transform& t, const Transform::World& world);
-    // worldShape(), kept while the pose the trigger pass saw stands: most pairs that touch
-    // touch for many steps, and at times nothing moves at all. The pass has seen the pose in
-    // this step.
-    const WorldShape& KeptShape();
+    // worldShape(), kept while the pose the trigger pass sees in this step (its epoch) stands:
+    // most pairs that touch touch for many steps, and at times nothing moves at all.
+    const WorldShape& KeptShape(uint32_t epoch);
 
     // Kept current by the engine as components come and go and objects change parent, so that
     // the trigger pass never searches the hierarchy.
@@ -182,6 +181,7 @@ private:
         struct Member {
             const Collider* collider;
             bool isTrigger;
+            Bounds bounds;  // its own box then
         };
         std::vector<Member> members;
         uint64_t at = 0;          // the moment they were worked out; 0: nothing kept

@@ -303,12 +303,14 @@ bool Autoplayer::NeedsColor(WireType type) const {
 
 float Autoplayer::ChooseTargetX(Engine& engine, const glm::vec3& runner) {
     float rowZ = std::numeric_limits<float>::max();
+    // Nothing here moves anything.
+    const uint64_t look = Transform::NewReadPass();
     shown.clear();
     for (const Ref<Gate>& gate : gates) {
         if (!gate || !IsShown(gate->gameObject())) {
             continue;
         }
-        const glm::vec3 at = gate->transform().position();
+        const glm::vec3 at = gate->transform().PositionIn(look);
         shown.push_back({gate.Get(), at});
         if (at.z > runner.z + 0.2f) {
             rowZ = std::min(rowZ, at.z);
@@ -329,7 +331,7 @@ float Autoplayer::ChooseTargetX(Engine& engine, const glm::vec3& runner) {
             continue;
         }
         const GameObject& object = *landmark.object;
-        const glm::vec3 at = object.transform().position();
+        const glm::vec3 at = object.transform().PositionIn(look);
         const float distance = at.z - runner.z;
         if (distance < -0.5f || distance > kPickupLookAhead) {
             continue;

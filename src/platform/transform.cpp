@@ -78,6 +78,22 @@ uint64_t Transform::LastChange() const {
     return latest;
 }
 
+uint64_t Transform::LastChangeIn(uint64_t readPass) const {
+    if (readPassSeen != readPass) {
+        const uint64_t own = NoteChange();
+        lastChangeInPass = parentTransform == nullptr
+                               ? own
+                               : std::max(own, parentTransform->LastChangeIn(readPass));
+        readPassSeen = readPass;
+    }
+    return lastChangeInPass;
+}
+
+uint64_t Transform::NewReadPass() {
+    static uint64_t pass = 0;
+    return ++pass;
+}
+
 uint64_t Transform::Now() {
     return NextMoment();
 }
@@ -114,16 +130,25 @@ glm::vec3 Transform::WorkOutScale() const {
     return parentTransform == nullptr ? localScale : parentTransform->WorkOutScale() * localScale;
 }
 
-glm::vec3 Transform::position() const {
-    if (parentTransform == nullptr) {
-        return localPosition;
-    }
-    if (positionAt <= parentTransform->LastChange() || !SameBits(localPosition, positionFrom)) {
+inline glm::vec3 Transform::PositionAfter(uint64_t upChange) const {
+    if (positionAt <= upChange || !SameBits(localPosition, positionFrom)) {
         keptPosition = WorkOutPosition();
         positionFrom = localPosition;
         positionAt = NextMoment();
     }
     return keptPosition;
+}
+
+glm::vec3 Transform::position() const {
+    return parentTransform == nullptr ? localPosition
+                                      : PositionAfter(parentTransform->LastChange());
+}
+
+// While nothing changes, LastChange gives the same moment however often it is asked: the
+// first look in the pass notes what changed before it.
+glm::vec3 Transform::PositionIn(uint64_t readPass) const {
+    return parentTransform == nullptr ? localPosition
+                                      : PositionAfter(parentTransform->LastChangeIn(readPass));
 }
 
 void Transform::SetPosition(const glm::vec3& world) {

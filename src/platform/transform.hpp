@@ -56,6 +56,11 @@ private:
 
 public:
     glm::vec3 position() const;
+    // position() during a pass that changes no transform (one number from NewReadPass): the
+    // transforms above are each looked at once in the pass, however many of their children are
+    // asked about, as many gates of one row or pickups of one set are.
+    glm::vec3 PositionIn(uint64_t readPass) const;
+    static uint64_t NewReadPass();
     void SetPosition(const glm::vec3& world);
     glm::quat rotation() const;
     void SetRotation(const glm::quat& world);
@@ -118,11 +123,15 @@ private:
     // noticed by comparing local values bit for bit with those last seen, so a value kept from
     // a later moment is the very one working it out again would give.
     uint64_t LastChange() const;
+    // LastChange, worked out once in a read pass.
+    uint64_t LastChangeIn(uint64_t readPass) const;
     // When this transform's own local values were last seen to change.
     uint64_t NoteChange() const;
     void NoteParentChanged();
     const World& WorkOutWorld(uint32_t epoch) const;
     glm::vec3 WorkOutPosition() const;
+    // The kept position, worked out again if the way up changed at upChange or later.
+    glm::vec3 PositionAfter(uint64_t upChange) const;
     glm::quat WorkOutRotation() const;
     glm::vec3 WorkOutScale() const;
 
@@ -147,6 +156,8 @@ private:
     mutable glm::vec3 positionFrom{0.f};
     mutable glm::quat rotationFrom{1.f, 0.f, 0.f, 0.f};
     mutable glm::vec3 scaleFrom{1.f};
+    mutable uint64_t readPassSeen = 0;  // the read pass lastChangeInPass was worked out in
+    mutable uint64_t lastChangeInPass = 0;
     mutable uint64_t positionAt = 0;  // when worked out; 0: not kept
     mutable uint64_t rotationAt = 0;
     mutable uint64_t scaleAt = 0;

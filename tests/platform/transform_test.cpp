@@ -1,6 +1,7 @@
 #include "platform/transform.hpp"
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -202,6 +203,49 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
     expectFresh("the leaf moved up");
     root.localRotation = QuatFromEuler({0.f, 10.f, 0.f});
     expectFresh("the root turned");
+}
+
+// A read pass looks at each transform above once; a change between passes, anywhere on the way
+// up, must show in the next pass, bit for bit, to every child asked about.
+TEST_F(TransformTest, ReadPassesSeeEveryChangeMadeBeforeThem) {
+    Transform& root = MakeParent("Root");
+    Transform& middle = Make("Middle", &root);
+    middle.localPosition = {0.f, 1.f, 0.f};
+    Transform& first = Make("First", &middle);
+    first.localPosition = {0.f, 0.f, 2.f};
+    Transform& second = Make("Second", &middle);
+    second.localPosition = {1.f, 0.f, 0.f};
+    Transform& other = MakeParent("Other");
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } steps[] = {
+        {"nothing yet", [] {}},
+        {"nothing changed", [] {}},
+        {"the root moved", [&] { root.localPosition.y += 3.f; }},
+        {"the middle turned",
+         [&] {
+             middle.localRotation = QuatFromEuler({0.f, 0.f, 45.f});
+         }},
+        {"the root scaled", [&] { root.localScale = glm::vec3(5.f); }},
+        {"one child moved", [&] { second.localPosition.z -= 1.f; }},
+        {"the middle moved to another parent", [&] { middle.SetParent(&other, false); }},
+        {"the new parent moved",
+         [&] {
+             other.localPosition = {0.f, 0.f, -7.f};
+         }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.make();
+        const uint64_t pass = Transform::NewReadPass();
+        for (int look = 0; look < 2; ++look) {
+            for (const Transform* leaf : {&first, &second}) {
+                EXPECT_EQ(leaf->PositionIn(pass), middle.TransformPoint(leaf->localPosition));
+            }
+        }
+        EXPECT_EQ(middle.PositionIn(pass), middle.parent()->TransformPoint(middle.localPosition));
+    }
 }
 
 TEST_F(TransformTest, WorldSettersPlaceTheObjectUnderAnyParent) {

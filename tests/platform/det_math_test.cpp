@@ -1,8 +1,11 @@
 #include "platform/det_math.hpp"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +88,30 @@ TEST(DetMathTest, EdgesMatchTheCLibrary) {
     }
     EXPECT_EQ(DetExp2(2000.0), inf);
     EXPECT_TRUE(std::isnan(DetAtan2(std::nan(""), 1.0)));
+}
+
+// The quadrant of a negative argument is that of its mirror image (the sine is odd and the
+// cosine even, bit for bit), and a huge argument keeps its quadrant.
+TEST(DetMathTest, NegativeAndHugeArgumentsMirrorThePositiveOnes) {
+    const auto bits = [](double v) {
+        uint64_t b = 0;
+        std::memcpy(&b, &v, sizeof v);
+        return b;
+    };
+    std::vector<double> xs = {kPi / 4, 3 * kPi / 4,  5 * kPi / 4, 1e6,  3.3e9,
+                              1e15,    0x1p53 * kPi, 1e17,        1e300};
+    for (int i = 1; i <= 20000; ++i) {
+        xs.push_back(i * 0.0173 * (1.0 + 1e-6 * i));
+    }
+    for (const double x : xs) {
+        ASSERT_EQ(bits(DetSin(-x)), bits(-DetSin(x))) << x;
+        ASSERT_EQ(bits(DetCos(-x)), bits(DetCos(x))) << x;
+    }
+    // Past 2^31 quarter turns the reduction loses digits but never the quadrant.
+    for (const double x : {3.3e9, -5.1e9, 7.7e9, 1e10, -2.9e11}) {
+        EXPECT_NEAR(DetSin(x), std::sin(x), 1e-3) << x;
+        EXPECT_NEAR(DetCos(x), std::cos(x), 1e-3) << x;
+    }
 }
 
 TEST(DetMathTest, AngleAxisTurnsAsTheLibraryDoes) {

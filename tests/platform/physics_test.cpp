@@ -279,6 +279,36 @@ TEST_F(PhysicsTest, ARestingBodyMeetsWhatChangesBesideIt) {
 
 // A body's colliders move with it as one box while none of them moves on the body; one that
 // moves, turns or grows on a running body must still be met at the next step.
+// A sphere running at a box's corner is within the box's bounds for some steps before it
+// touches: each of those steps must test the sphere where it is then, also when it rides below
+// the body and only the body's pose is looked at by the broad phase.
+TEST_F(PhysicsTest, ABodyEntersACornerWhenItsShapeGetsThereNotItsBounds) {
+    for (const bool colliderOnChild : {false, true}) {
+        SCOPED_TRACE(colliderOnChild ? "collider below the body" : "collider on the body");
+        MemoryPrefsStorage caseStorage;
+        Engine fresh{42, caseStorage};
+        GameObject& body = fresh.CreateGameObject("body");
+        Rigidbody& rigidbody = body.AddComponent<Rigidbody>();
+        rigidbody.isKinematic = true;
+        GameObject& shape =
+            colliderOnChild ? fresh.CreateGameObject("shape", &body.transform()) : body;
+        shape.AddComponent<SphereCollider>();
+        GameObject& volume = fresh.CreateGameObject("volume");
+        volume.AddComponent<BoxCollider>().isTrigger = true;
+        TriggerLog& log = volume.AddComponent<TriggerLog>();
+        // The bounds meet from -1 on; the sphere reaches the corner at -0.5 - 0.5 / sqrt(2).
+        float enteredAt = NAN;
+        for (int i = 1; i <= 24 && log.enters == 0; ++i) {
+            const float c = -2.f + 0.0625f * static_cast<float>(i);
+            rigidbody.MovePosition({c, 0.f, c});
+            fresh.Frame(kFrame);
+            enteredAt = c;
+        }
+        EXPECT_EQ(log.enters, 1);
+        EXPECT_EQ(enteredAt, -0.8125f);
+    }
+}
+
 TEST_F(PhysicsTest, ARunningBodyMeetsTriggersWithWhatMovesOnIt) {
     struct Rig {
         GameObject* body;

@@ -61,12 +61,9 @@ Transform::Transform(const Transform& other)
       localRotation(other.localRotation),
       localScale(other.localScale) {}
 
-inline uint64_t Transform::NoteChange() const {
-    if (!SameBits(localPosition, seen.position) || !SameBits(localRotation, seen.rotation) ||
-        !SameBits(localScale, seen.scale)) {
-        seen = {localPosition, localRotation, localScale};
-        changedAt = NextMoment();
-    }
+uint64_t Transform::NoteNewChange() const {
+    seen = {localPosition, localRotation, localScale};
+    changedAt = NextMoment();
     return changedAt;
 }
 
@@ -96,17 +93,6 @@ uint64_t Transform::NewReadPass() {
 
 uint64_t Transform::Now() {
     return NextMoment();
-}
-
-bool Transform::UnchangedSince(uint64_t moment, const Transform& ancestor,
-                               const Transform* known) const {
-    for (const Transform* t = this; t != &ancestor && (known == nullptr || t != known);
-         t = t->parentTransform) {
-        if (t == nullptr || t->NoteChange() > moment) {
-            return false;
-        }
-    }
-    return true;
 }
 
 void Transform::NoteParentChanged() {

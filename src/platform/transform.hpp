@@ -10,6 +10,7 @@
 
 #include "platform/block_pool.hpp"
 #include "platform/component.hpp"
+#include "platform/math_util.hpp"
 
 namespace sw {
 
@@ -104,7 +105,17 @@ public:
     // including ancestor, have not been seen to change since moment (nor their parents). The
     // walk stops early at known, when given: one below ancestor already found unchanged.
     bool UnchangedSince(uint64_t moment, const Transform& ancestor,
-                        const Transform* known = nullptr) const;
+                        const Transform* known = nullptr) const {
+        // Inline: the trigger pass asks this of every collider of a moving body in every step,
+        // and the walk mostly stops after one look.
+        for (const Transform* t = this; t != &ancestor && (known == nullptr || t != known);
+             t = t->parentTransform) {
+            if (t == nullptr || t->NoteChange() > moment) {
+                return false;
+            }
+        }
+        return true;
+    }
 
     Transform* parent() const { return parentTransform; }
     // With worldPositionStays the object keeps its world pose; otherwise its local values stay
@@ -126,7 +137,13 @@ private:
     // LastChange, worked out once in a read pass.
     uint64_t LastChangeIn(uint64_t readPass) const;
     // When this transform's own local values were last seen to change.
-    uint64_t NoteChange() const;
+    uint64_t NoteChange() const {
+        return SameBits(localPosition, seen.position) && SameBits(localRotation, seen.rotation) &&
+                       SameBits(localScale, seen.scale)
+                   ? changedAt
+                   : NoteNewChange();
+    }
+    uint64_t NoteNewChange() const;
     void NoteParentChanged();
     const World& WorkOutWorld(uint32_t epoch) const;
     glm::vec3 WorkOutPosition() const;

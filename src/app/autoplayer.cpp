@@ -306,12 +306,14 @@ float Autoplayer::ChooseTargetX(Engine& engine, const glm::vec3& runner) {
     // Nothing here moves anything.
     const uint64_t look = Transform::NewReadPass();
     shown.clear();
-    for (const Ref<Gate>& gate : gates) {
-        if (!gate || !IsShown(gate->gameObject())) {
+    // Each reference is looked up once: these loops run every frame over every gate and pickup.
+    for (const Ref<Gate>& handle : gates) {
+        const Gate* gate = handle.Get();
+        if (gate == nullptr || !IsShown(gate->gameObject())) {
             continue;
         }
         const glm::vec3 at = gate->transform().PositionIn(look);
-        shown.push_back({gate.Get(), at});
+        shown.push_back({gate, at});
         if (at.z > runner.z + 0.2f) {
             rowZ = std::min(rowZ, at.z);
         }
@@ -327,10 +329,11 @@ float Autoplayer::ChooseTargetX(Engine& engine, const glm::vec3& runner) {
     const bool rowNear = rowZ - runner.z < kPickupLookAhead;
     const glm::vec4 good = Settings::s(engine)->positiveColor;
     for (const Landmark& landmark : landmarks) {
-        if (!landmark.object || !IsShown(*landmark.object)) {
+        const GameObject* seen = landmark.object.Get();
+        if (seen == nullptr || !IsShown(*seen)) {
             continue;
         }
-        const GameObject& object = *landmark.object;
+        const GameObject& object = *seen;
         const glm::vec3 at = object.transform().PositionIn(look);
         const float distance = at.z - runner.z;
         if (distance < -0.5f || distance > kPickupLookAhead) {

@@ -58,8 +58,8 @@ void OrvexRope::UpdateSpark() {
 
 void OrvexRope::UpdateComponents() {
     for (size_t i = 0; i < components.size(); ++i) {
-        if (components[i]) {
-            components[i]->ToggleBurnState(static_cast<int>(i) > componentTargetIndex);
+        if (RopeComponent* component = components[i].Get()) {
+            component->ToggleBurnState(static_cast<int>(i) > componentTargetIndex);
         }
     }
 }

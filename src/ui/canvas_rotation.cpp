@@ -18,15 +18,16 @@ constexpr float kBehindCamera = 2.f;
 // level end. It is left unturned there: the turn depends on nothing but the frame it is worked
 // out in, and a label coming back in front turns in that frame, before it is drawn.
 void CanvasRotation::Update() {
-    if (!cam) {
+    // Looked up once: every label turns every frame.
+    const Camera* camera = cam.Get();
+    if (camera == nullptr) {
         return;
     }
-    const Transform& view = cam->transform();
+    const Transform& view = camera->transform();
     const glm::vec3 eye = view.position();
     Transform& self = transform();
     const glm::vec3 direction = eye - self.position();
-    if (glm::dot(direction, view.forward()) > kBehindCamera &&
-        cam.Get() == Camera::main(engine())) {
+    if (glm::dot(direction, view.forward()) > kBehindCamera && camera == Camera::main(engine())) {
         return;
     }
     // As Transform::LookAt, with the position already at hand.

@@ -59,10 +59,18 @@ float Tap(vec2 uv) {
     return texture(uFont, uv).r * inside.x * inside.y;
 }
 #endif
+// 1 for any uv. Styles that need less than all of vUv and vColor still read all of them: the
+// software driver generates a triangle set-up function for each set of inputs that programs
+// read, at the first draw of each, and the first picture waits for every one.
+float ReadAllOfUv() {
+    return min(1.0, 1.0 + abs(vUv.x) + abs(vUv.y));
+}
 void main() {
     vec2 p = vUv * 2.0 - 1.0;
     float alpha = 1.0;
-#if STYLE == 1
+#if STYLE == 0
+    alpha = ReadAllOfUv();
+#elif STYLE == 1
     alpha = texture(uFont, vUv).r;
 #elif STYLE == 2
     alpha = pow(max(1.0 - length(p), 0.0), 2.0);
@@ -120,7 +128,9 @@ void main() {
     alpha = 1.0 - smoothstep(-w, w, d);
 #elif STYLE == 7
     vec3 zenith = vec3(0.23, 0.52, 0.92);
-    outColor = vec4(mix(vColor.rgb, zenith, pow(clamp(vUv.y, 0.0, 1.0), 0.8)), 1.0);
+    // The sky is given opaque.
+    outColor = vec4(mix(vColor.rgb, zenith, pow(clamp(vUv.y, 0.0, 1.0), 0.8)),
+                    vColor.a * ReadAllOfUv());
     return;
 #elif STYLE == 8
     // The rim is the glyph seen from eight points around, blended over each other as copies

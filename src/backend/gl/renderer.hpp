@@ -153,6 +153,7 @@ private:
     DrawScratch scratch;
     int cubeMesh = 0;
     glm::vec3 sky = kSkyColor;
+    bool firstFrame = true;
 };
 
 }  // namespace sw

@@ -30,7 +30,10 @@ struct Covered {
 // Builds one mesh part by part.
 class Builder {
 public:
-    explicit Builder(std::string_view name) { data.name = name; }
+    // A builder for a see-through mesh keeps the faces that shapes would leave out as covered.
+    explicit Builder(std::string_view name, bool seeThrough = false) : seeThrough(seeThrough) {
+        data.name = name;
+    }
 
     // Starts the next material's triangles.
     Builder& Part() {
@@ -45,7 +48,7 @@ public:
         const glm::vec3 h = size * 0.5f;
         for (int axis = 0; axis < 3; ++axis) {
             for (float sign : {-1.f, 1.f}) {
-                if ((covered & Side(axis, sign)) != 0) {
+                if (!seeThrough && (covered & Side(axis, sign)) != 0) {
                     continue;
                 }
                 glm::vec3 n{0.f};
@@ -69,6 +72,9 @@ public:
     Builder& RoundedBox(const glm::vec3& center, const glm::vec3& size, float bevel,
                         const glm::vec3& tint = kPlain, const glm::quat& turn = kNoTurn,
                         Covered covered = {}) {
+        if (seeThrough) {
+            covered = {};
+        }
         const glm::vec3 h = size * 0.5f;
         const glm::vec3 in = h - glm::vec3(bevel * std::min({size.x, size.y, size.z}));
         const auto axis = [](int a, float s) {
@@ -272,6 +278,7 @@ private:
 
     MeshData data;
     int partStart = 0;
+    bool seeThrough = false;
 };
 
 MeshData Quad() {
@@ -301,10 +308,10 @@ MeshData Bomb() {
 // the posts' outer sides and their tops in the bar, and those covered faces are left out, as
 // are the panel's sides against the posts and its top against the bar. The posts keep the
 // outer cuts along the top, which the bar's ends would have drawn the same.
-MeshData GateArch() {
+MeshData GateArch(bool seeThrough = false) {
     const unsigned top = Side(1, 1.f);
     const unsigned ends = Side(0, -1.f) | Side(0, 1.f);
-    return Builder("gate_arch")
+    return Builder(seeThrough ? "see-through gate_arch" : "gate_arch", seeThrough)
         .RoundedBox({-0.44f, 0.5f, 0.f}, {0.12f, 1.f, 1.f}, 0.3f, kPlain, kNoTurn,
                     {top, Side(0, -1.f)})
         .RoundedBox({0.44f, 0.5f, 0.f}, {0.12f, 1.f, 1.f}, 0.3f, kPlain, kNoTurn,
@@ -342,8 +349,8 @@ MeshData Skull(std::string_view name = "skull", int slices = 12, int stacks = 8)
         .Finish();
 }
 
-MeshData LevelEnd() {
-    Builder b("level_end");
+MeshData LevelEnd(bool seeThrough = false) {
+    Builder b(seeThrough ? "see-through level_end" : "level_end", seeThrough);
     constexpr int kSquares = 8;
     const float side = 1.f / kSquares;
     for (int i = 0; i < kSquares; ++i) {
@@ -366,14 +373,14 @@ MeshData LevelEnd() {
     return b.Finish();
 }
 
-MeshData Torch() {
+MeshData Torch(bool seeThrough = false) {
     const glm::vec3 wood{0.45f, 0.3f, 0.2f};
     // Tints above 1 keep the flame bright whatever the material.
     const glm::vec3 flame{1.6f, 0.7f, 0.15f};
     const glm::vec3 core{1.8f, 1.5f, 0.4f};
     // The pole stands beside the runner's path and an arm carries the bowl over it, so the
     // flame meets the fuse while nothing passes through the runner.
-    return Builder("torch")
+    return Builder(seeThrough ? "see-through torch" : "torch", seeThrough)
         .Cylinder({0.9f, 0.9f, 0.f}, 0.07f, 1.8f, 1, 8, wood)
         .Box({0.45f, 1.72f, 0.f}, {0.9f, 0.08f, 0.08f}, wood, kNoTurn, Side(0, 1.f))
         .Cylinder({0.f, 1.66f, 0.f}, 0.16f, 0.14f, 1, 8, glm::vec3(0.35f))
@@ -422,6 +429,9 @@ MeshLibrary::MeshLibrary() {
                7.f);
     AddSimpler(Find("skull"), Skull("far skull", 8, 6), 7.f);
     AddSimpler(Find("pliers"), Pliers("far pliers", 6), 10.f);
+    AddSeeThrough(Find("gate_arch"), GateArch(true));
+    AddSeeThrough(Find("level_end"), LevelEnd(true));
+    AddSeeThrough(Find("torch"), Torch(true));
 
     for (MeshData& mesh : all) {
         for (const MeshVertex& v : mesh.vertices) {
@@ -434,6 +444,11 @@ void MeshLibrary::AddSimpler(int mesh, MeshData simpler, float below) {
     all[static_cast<size_t>(mesh)].simpler = static_cast<int>(all.size());
     all[static_cast<size_t>(mesh)].simplerBelow = below;
     all.push_back(std::move(simpler));
+}
+
+void MeshLibrary::AddSeeThrough(int mesh, MeshData whole) {
+    all[static_cast<size_t>(mesh)].seeThrough = static_cast<int>(all.size());
+    all.push_back(std::move(whole));
 }
 
 int MeshLibrary::Find(std::string_view name) const {

@@ -117,8 +117,8 @@ float HitDistance(const glm::vec3& from, const glm::vec3& dir, const MeshVertex*
 // exactly.
 TEST(MeshLibraryTest, RaysFromOutsideFirstMeetAFaceTurnedToThem) {
     const MeshLibrary library;
-    for (const char* name : {"gate_arch", "level_end", "torch", "wire", "pickup", "puddle", "bomb",
-                             "pliers", "tree"}) {
+    for (const char* name : {"gate_arch", "see-through gate_arch", "level_end", "torch", "wire",
+                             "pickup", "puddle", "bomb", "pliers", "tree"}) {
         SCOPED_TRACE(name);
         const MeshData& mesh = library.mesh(library.Find(name));
         constexpr int kDirections = 90;
@@ -161,6 +161,25 @@ TEST(MeshLibraryTest, RaysFromOutsideFirstMeetAFaceTurnedToThem) {
         }
         EXPECT_EQ(holes, 0);
     }
+}
+
+// Faded, a mesh is drawn from its see-through version, which must be the same shape in the same
+// parts with the hidden faces back.
+TEST(MeshLibraryTest, MeshesLeavingFacesOutKeepThemInTheirSeeThroughVersion) {
+    const MeshLibrary library;
+    for (const char* name : {"gate_arch", "level_end", "torch"}) {
+        SCOPED_TRACE(name);
+        const MeshData& mesh = library.mesh(library.Find(name));
+        ASSERT_GE(mesh.seeThrough, 0);
+        const MeshData& whole = library.mesh(mesh.seeThrough);
+        ASSERT_EQ(whole.parts.size(), mesh.parts.size());
+        for (size_t part = 0; part < mesh.parts.size(); ++part) {
+            EXPECT_GE(whole.parts[part].count, mesh.parts[part].count) << "part " << part;
+        }
+        EXPECT_GT(whole.vertices.size(), mesh.vertices.size());
+        EXPECT_FLOAT_EQ(whole.radius, mesh.radius);
+    }
+    EXPECT_LT(library.mesh(library.Find("cube")).seeThrough, 0) << "the cube leaves nothing out";
 }
 
 TEST(MeshLibraryTest, EveryMeshIsWholeTrianglesWithUnitNormals) {

@@ -234,15 +234,11 @@ void MeshBatch::Append(const MeshDraw& draw, const glm::vec3* camera) {
     const glm::mat3 normal = glm::inverseTranspose(linear);
     const glm::vec3 tint{draw.color};
     const float stripes = draw.stripes ? 1.f : 0.f;
-    const size_t base = frameVertices.size();
-    // Sized, then filled in place: the buffers keep their room from frame to frame.
-    frameVertices.resize(base + part->vertices.size());
-    WorldVertex* out = frameVertices.data() + base;
-    for (const MeshVertex& v : part->vertices) {
-        *out++ = {glm::vec3(draw.model * glm::vec4(v.position, 1.f)),
-                  normal * v.normal,
-                  {glm::min(tint * v.tint, glm::vec3(1.f)), draw.color.w},
-                  stripes};
+    // Only where the vertices land is needed to find the faces that show; the rest of a vertex
+    // is worked out for those faces' corners alone.
+    placed.resize(part->vertices.size());
+    for (size_t i = 0; i < placed.size(); ++i) {
+        placed[i] = glm::vec3(draw.model * glm::vec4(part->vertices[i].position, 1.f));
     }
     // A mirroring place turns the winding over; an open part is drawn from both sides.
     const bool mirrored = determinant < 0.f;
@@ -252,19 +248,17 @@ void MeshBatch::Append(const MeshDraw& draw, const glm::vec3* camera) {
     size_t count = firstIndex;
     frameIndices.resize(count + 2 * part->indices.size());
     GLuint* indices = frameIndices.data();
-    const WorldVertex* world = frameVertices.data();
     const auto add = [&](GLuint a, GLuint b, GLuint c) {
-        if (TriangleShows(world[a].position, world[b].position, world[c].position, camera)) {
+        if (TriangleShows(placed[a], placed[b], placed[c], camera)) {
             indices[count++] = a;
             indices[count++] = b;
             indices[count++] = c;
         }
     };
-    const GLuint first = static_cast<GLuint>(base);
     for (size_t i = 0; i + 2 < part->indices.size(); i += 3) {
-        const GLuint a = first + part->indices[i];
-        const GLuint b = first + part->indices[i + 1];
-        const GLuint c = first + part->indices[i + 2];
+        const GLuint a = part->indices[i];
+        const GLuint b = part->indices[i + 1];
+        const GLuint c = part->indices[i + 2];
         if (forward) {
             add(a, b, c);
         }
@@ -273,25 +267,34 @@ void MeshBatch::Append(const MeshDraw& draw, const glm::vec3* camera) {
         }
     }
     frameIndices.resize(count);
-    KeepUsedVertices(base, firstIndex);
-}
-
-void MeshBatch::KeepUsedVertices(size_t base, size_t firstIndex) {
-    constexpr GLuint kUnused = ~GLuint{0};
-    remap.assign(frameVertices.size() - base, kUnused);
-    for (size_t i = firstIndex; i < frameIndices.size(); ++i) {
-        remap[frameIndices[i] - base] = 0;
-    }
-    size_t kept = base;
+    NumberUsedVertices(placed.size(), firstIndex);
+    WorldVertex* out = frameVertices.data();
     for (size_t i = 0; i < remap.size(); ++i) {
         if (remap[i] != kUnused) {
-            remap[i] = static_cast<GLuint>(kept);
-            frameVertices[kept++] = frameVertices[base + i];
+            const MeshVertex& v = part->vertices[i];
+            out[remap[i]] = {placed[i],
+                             normal * v.normal,
+                             {glm::min(tint * v.tint, glm::vec3(1.f)), draw.color.w},
+                             stripes};
         }
     }
+}
+
+void MeshBatch::NumberUsedVertices(size_t vertexCount, size_t firstIndex) {
+    remap.assign(vertexCount, kUnused);
+    for (size_t i = firstIndex; i < frameIndices.size(); ++i) {
+        remap[frameIndices[i]] = 0;
+    }
+    size_t kept = frameVertices.size();
+    for (GLuint& slot : remap) {
+        if (slot != kUnused) {
+            slot = static_cast<GLuint>(kept++);
+        }
+    }
+    // Sized, then filled in place: the buffers keep their room from frame to frame.
     frameVertices.resize(kept);
     for (size_t i = firstIndex; i < frameIndices.size(); ++i) {
-        frameIndices[i] = remap[frameIndices[i] - base];
+        frameIndices[i] = remap[frameIndices[i]];
     }
 }
 
@@ -370,28 +373,29 @@ void MeshBatch::AddSceneryPart(size_t part) {
 
 void MeshBatch::AppendScenery(size_t index, const glm::vec3& camera) {
     const SceneryPart& part = sceneryParts[index];
-    const size_t base = frameVertices.size();
-    const auto from = sceneryVertices.begin() + static_cast<std::ptrdiff_t>(part.firstVertex);
-    frameVertices.insert(frameVertices.end(), from,
-                         from + static_cast<std::ptrdiff_t>(part.vertexCount));
+    const WorldVertex* world = sceneryVertices.data() + part.firstVertex;
     const size_t firstIndex = frameIndices.size();
     size_t count = firstIndex;
     frameIndices.resize(count + part.indexCount);
     GLuint* to = frameIndices.data();
-    const WorldVertex* world = frameVertices.data() + base;
     const GLuint* indices = sceneryIndices.data() + part.firstIndex;
     for (size_t i = 0; i + 2 < part.indexCount; i += 3) {
         const GLuint a = indices[i];
         const GLuint b = indices[i + 1];
         const GLuint c = indices[i + 2];
         if (TriangleShows(world[a].position, world[b].position, world[c].position, &camera)) {
-            to[count++] = static_cast<GLuint>(base) + a;
-            to[count++] = static_cast<GLuint>(base) + b;
-            to[count++] = static_cast<GLuint>(base) + c;
+            to[count++] = a;
+            to[count++] = b;
+            to[count++] = c;
         }
     }
     frameIndices.resize(count);
-    KeepUsedVertices(base, firstIndex);
+    NumberUsedVertices(part.vertexCount, firstIndex);
+    for (size_t i = 0; i < remap.size(); ++i) {
+        if (remap[i] != kUnused) {
+            frameVertices[remap[i]] = world[i];
+        }
+    }
 }
 
 }  // namespace sw

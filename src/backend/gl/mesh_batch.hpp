@@ -94,9 +94,11 @@ private:
     void Use(const MeshView& view);
     void Submit(Buffers& buffers, const std::vector<WorldVertex>& vertices,
                 const std::vector<GLuint>& indices);
-    // Drops the frame's vertices from base on that no index from firstIndex on uses: the driver
-    // would shade every vertex of the range it is given.
-    void KeepUsedVertices(size_t base, size_t firstIndex);
+    // Gives the vertices of a part (vertexCount of them) that the frame's indices from
+    // firstIndex on use their places at the end of the frame's vertices, in their order, and
+    // makes the indices point there; remap holds each vertex's place, or kUnused. The driver
+    // would shade every vertex of the range it is given, used or not.
+    void NumberUsedVertices(size_t vertexCount, size_t firstIndex);
     // Copies a scenery part into the frame; seen from camera, its faces turned away are left out.
     void AppendScenery(size_t part, const glm::vec3& camera);
 
@@ -108,7 +110,9 @@ private:
     std::vector<IndexedPart> parts;  // in the order of their first
     std::vector<WorldVertex> frameVertices;
     std::vector<GLuint> frameIndices;
-    std::vector<GLuint> remap;  // for KeepUsedVertices
+    static constexpr GLuint kUnused = ~GLuint{0};
+    std::vector<glm::vec3> placed;  // a part's vertices in the world, for Append
+    std::vector<GLuint> remap;      // for NumberUsedVertices
     std::array<Buffers, kRing> ring{};
     size_t next = 0;
     // The level's scenery in the world, each part's indices counted from its first vertex.

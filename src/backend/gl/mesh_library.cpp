@@ -14,10 +14,26 @@ constexpr float kTau = 6.2831853f;
 constexpr glm::vec3 kPlain{1.f};
 const glm::quat kNoTurn{1.f, 0.f, 0.f, 0.f};
 
+// A side of a box, as a bit: the side facing -axis, or +axis.
+constexpr unsigned Side(int axis, float sign) {
+    return 1u << (2 * axis + (sign > 0.f ? 1 : 0));
+}
+
+// What of a rounded box another shape of its mesh hides: every face, cut and corner touching
+// one of `sides`, save those that also touch one of `shown`.
+struct Covered {
+    unsigned sides = 0;
+    unsigned shown = 0;
+    bool Hides(unsigned touched) const { return (touched & sides) != 0 && (touched & shown) == 0; }
+};
+
 // Builds one mesh part by part.
 class Builder {
 public:
-    explicit Builder(std::string_view name) { data.name = name; }
+    // A builder for a see-through mesh keeps the faces that shapes would leave out as covered.
+    explicit Builder(std::string_view name, bool seeThrough = false) : seeThrough(seeThrough) {
+        data.name = name;
+    }
 
     // Starts the next material's triangles.
     Builder& Part() {
@@ -26,11 +42,15 @@ public:
         return *this;
     }
 
+    // Sides in `covered` are left out: another shape of the mesh covers them.
     Builder& Box(const glm::vec3& center, const glm::vec3& size, const glm::vec3& tint = kPlain,
-                 const glm::quat& turn = kNoTurn) {
+                 const glm::quat& turn = kNoTurn, unsigned covered = 0) {
         const glm::vec3 h = size * 0.5f;
         for (int axis = 0; axis < 3; ++axis) {
             for (float sign : {-1.f, 1.f}) {
+                if (!seeThrough && (covered & Side(axis, sign)) != 0) {
+                    continue;
+                }
                 glm::vec3 n{0.f};
                 n[axis] = sign;
                 glm::vec3 u{0.f};
@@ -47,9 +67,14 @@ public:
     }
 
     // A box whose edges are cut off at 45 degrees, bevel wide (a share of the smallest side),
-    // the normals blending across each cut so that the edges shade round.
+    // the normals blending across each cut so that the edges shade round. The faces, cuts and
+    // corners that `covered` says another shape of the mesh hides are left out.
     Builder& RoundedBox(const glm::vec3& center, const glm::vec3& size, float bevel,
-                        const glm::vec3& tint = kPlain, const glm::quat& turn = kNoTurn) {
+                        const glm::vec3& tint = kPlain, const glm::quat& turn = kNoTurn,
+                        Covered covered = {}) {
+        if (seeThrough) {
+            covered = {};
+        }
         const glm::vec3 h = size * 0.5f;
         const glm::vec3 in = h - glm::vec3(bevel * std::min({size.x, size.y, size.z}));
         const auto axis = [](int a, float s) {
@@ -75,10 +100,15 @@ public:
                 const glm::vec3 n = axis(a, sa);
                 const glm::vec3 p[4] = {onFace(a, sa, b, -1, c, -1), onFace(a, sa, b, 1, c, -1),
                                         onFace(a, sa, b, 1, c, 1), onFace(a, sa, b, -1, c, 1)};
-                tri({p[0], p[1], p[2]}, {n, n, n});
-                tri({p[0], p[2], p[3]}, {n, n, n});
+                if (!covered.Hides(Side(a, sa))) {
+                    tri({p[0], p[1], p[2]}, {n, n, n});
+                    tri({p[0], p[2], p[3]}, {n, n, n});
+                }
                 // The cut between this face and the face (b, sb), along axis c.
                 for (float sb : {-1.f, 1.f}) {
+                    if (covered.Hides(Side(a, sa) | Side(b, sb))) {
+                        continue;
+                    }
                     const glm::vec3 m = axis(b, sb);
                     const glm::vec3 q[4] = {onFace(a, sa, b, sb, c, -1), onFace(a, sa, b, sb, c, 1),
                                             onFace(b, sb, a, sa, c, 1),
@@ -91,6 +121,9 @@ public:
         for (float sx : {-1.f, 1.f}) {
             for (float sy : {-1.f, 1.f}) {
                 for (float sz : {-1.f, 1.f}) {
+                    if (covered.Hides(Side(0, sx) | Side(1, sy) | Side(2, sz))) {
+                        continue;
+                    }
                     tri({onFace(0, sx, 1, sy, 2, sz), onFace(1, sy, 2, sz, 0, sx),
                          onFace(2, sz, 0, sx, 1, sy)},
                         {axis(0, sx), axis(1, sy), axis(2, sz)});
@@ -138,17 +171,22 @@ public:
     Builder& Cone(const glm::vec3& base, float radius, float height, int sides,
                   const glm::vec3& tint = kPlain) {
         const float slope = radius / height;
+        const auto rim = [&](int i) {
+            const float t = kTau * static_cast<float>(i) / static_cast<float>(sides);
+            return glm::vec3(std::cos(t), 0.f, std::sin(t));
+        };
         for (int i = 0; i < sides; ++i) {
-            const float t0 = kTau * static_cast<float>(i) / static_cast<float>(sides);
-            const float t1 = kTau * static_cast<float>(i + 1) / static_cast<float>(sides);
-            const glm::vec3 p0{radius * std::cos(t0), 0.f, radius * std::sin(t0)};
-            const glm::vec3 p1{radius * std::cos(t1), 0.f, radius * std::sin(t1)};
-            const glm::vec3 n0 = glm::normalize(glm::vec3(std::cos(t0), slope, std::sin(t0)));
-            const glm::vec3 n1 = glm::normalize(glm::vec3(std::cos(t1), slope, std::sin(t1)));
+            const glm::vec3 n0 = glm::normalize(rim(i) + glm::vec3(0.f, slope, 0.f));
+            const glm::vec3 n1 = glm::normalize(rim(i + 1) + glm::vec3(0.f, slope, 0.f));
             const glm::vec3 tip{0.f, height, 0.f};
-            Triangle(base, {p0, p1, tip}, {n0, n1, glm::normalize(n0 + n1)}, tint);
-            const glm::vec3 down{0.f, -1.f, 0.f};
-            Triangle(base, {glm::vec3(0.f), p1, p0}, {down, down, down}, tint);
+            Triangle(base, {radius * rim(i), radius * rim(i + 1), tip},
+                     {n0, n1, glm::normalize(n0 + n1)}, tint);
+        }
+        // The flat base, fanned from a corner.
+        const glm::vec3 down{0.f, -1.f, 0.f};
+        for (int i = 1; i + 1 < sides; ++i) {
+            Triangle(base, {radius * rim(0), radius * rim(i + 1), radius * rim(i)},
+                     {down, down, down}, tint);
         }
         return *this;
     }
@@ -166,19 +204,25 @@ public:
         glm::vec3 a{0.f};
         a[axis] = 1.f;
         const float half = length * 0.5f;
+        const auto angle = [sides](int i) {
+            return kTau * static_cast<float>(i) / static_cast<float>(sides);
+        };
         for (int i = 0; i < sides; ++i) {
-            const float t0 = kTau * static_cast<float>(i) / static_cast<float>(sides);
-            const float t1 = kTau * static_cast<float>(i + 1) / static_cast<float>(sides);
-            const glm::vec3 p0 = at(t0, -half);
-            const glm::vec3 p1 = at(t1, -half);
-            const glm::vec3 q0 = at(t0, half);
-            const glm::vec3 q1 = at(t1, half);
-            const glm::vec3 n0 = glm::normalize(at(t0, 0.f));
-            const glm::vec3 n1 = glm::normalize(at(t1, 0.f));
+            const glm::vec3 p0 = at(angle(i), -half);
+            const glm::vec3 p1 = at(angle(i + 1), -half);
+            const glm::vec3 q0 = at(angle(i), half);
+            const glm::vec3 q1 = at(angle(i + 1), half);
+            const glm::vec3 n0 = glm::normalize(at(angle(i), 0.f));
+            const glm::vec3 n1 = glm::normalize(at(angle(i + 1), 0.f));
             Triangle(center, {p0, p1, q1}, {n0, n1, n1}, tint);
             Triangle(center, {p0, q1, q0}, {n0, n1, n0}, tint);
-            Triangle(center, {-half * a, p1, p0}, {-a, -a, -a}, tint);
-            Triangle(center, {half * a, q0, q1}, {a, a, a}, tint);
+        }
+        // Flat caps, fanned from a corner: two faces fewer than a fan from the middle.
+        for (int i = 1; i + 1 < sides; ++i) {
+            Triangle(center, {at(0.f, -half), at(angle(i + 1), -half), at(angle(i), -half)},
+                     {-a, -a, -a}, tint);
+            Triangle(center, {at(0.f, half), at(angle(i), half), at(angle(i + 1), half)}, {a, a, a},
+                     tint);
         }
         return *this;
     }
@@ -234,6 +278,7 @@ private:
 
     MeshData data;
     int partStart = 0;
+    bool seeThrough = false;
 };
 
 MeshData Quad() {
@@ -259,15 +304,23 @@ MeshData Bomb() {
         .Finish();
 }
 
-MeshData GateArch() {
-    return Builder("gate_arch")
-        .RoundedBox({-0.44f, 0.5f, 0.f}, {0.12f, 1.f, 1.f}, 0.3f)
-        .RoundedBox({0.44f, 0.5f, 0.f}, {0.12f, 1.f, 1.f}, 0.3f)
-        .RoundedBox({0.f, 0.94f, 0.f}, {1.f, 0.12f, 1.f}, 0.3f)
+// The gates stand large on the screen, so their frame is one shape: the top bar's ends lie in
+// the posts' outer sides and their tops in the bar, and those covered faces are left out, as
+// are the panel's sides against the posts and its top against the bar. The posts keep the
+// outer cuts along the top, which the bar's ends would have drawn the same.
+MeshData GateArch(bool seeThrough = false) {
+    const unsigned top = Side(1, 1.f);
+    const unsigned ends = Side(0, -1.f) | Side(0, 1.f);
+    return Builder(seeThrough ? "see-through gate_arch" : "gate_arch", seeThrough)
+        .RoundedBox({-0.44f, 0.5f, 0.f}, {0.12f, 1.f, 1.f}, 0.3f, kPlain, kNoTurn,
+                    {top, Side(0, -1.f)})
+        .RoundedBox({0.44f, 0.5f, 0.f}, {0.12f, 1.f, 1.f}, 0.3f, kPlain, kNoTurn,
+                    {top, Side(0, 1.f)})
+        .RoundedBox({0.f, 0.94f, 0.f}, {1.f, 0.12f, 1.f}, 0.3f, kPlain, kNoTurn, {ends, 0})
         .Part()
         .Box({-0.44f, 0.45f, 0.f}, {0.16f, 0.6f, 1.15f})
         .Box({0.44f, 0.45f, 0.f}, {0.16f, 0.6f, 1.15f})
-        .Box({0.f, 0.81f, 0.f}, {0.76f, 0.14f, 0.6f})
+        .Box({0.f, 0.81f, 0.f}, {0.76f, 0.14f, 0.6f}, kPlain, kNoTurn, ends | top)
         .Finish();
 }
 
@@ -296,34 +349,40 @@ MeshData Skull(std::string_view name = "skull", int slices = 12, int stacks = 8)
         .Finish();
 }
 
-MeshData LevelEnd() {
-    Builder b("level_end");
+MeshData LevelEnd(bool seeThrough = false) {
+    Builder b(seeThrough ? "see-through level_end" : "level_end", seeThrough);
     constexpr int kSquares = 8;
     const float side = 1.f / kSquares;
     for (int i = 0; i < kSquares; ++i) {
         const float x = -0.5f + side * (static_cast<float>(i) + 0.5f);
+        // The walls between neighbouring squares are inside the strip: left out. The band's
+        // ends are inside the posts.
+        const unsigned inside =
+            (i > 0 ? Side(0, -1.f) : 0u) | (i + 1 < kSquares ? Side(0, 1.f) : 0u);
         for (int row = 0; row < 2; ++row) {
             const glm::vec3 tint{(i + row) % 2 == 0 ? 1.f : 0.12f};
-            b.Box({x, 0.01f, (static_cast<float>(row) - 0.5f) * 0.5f}, {side, 0.02f, 0.5f}, tint);
+            b.Box({x, 0.01f, (static_cast<float>(row) - 0.5f) * 0.5f}, {side, 0.02f, 0.5f}, tint,
+                  kNoTurn, inside | Side(2, row == 0 ? 1.f : -1.f));
         }
         // A thin chequered band along the top: the camera looks through the arch at the end.
-        b.Box({x, 0.95f, 0.f}, {side, 0.1f, 0.1f}, glm::vec3(i % 2 == 0 ? 1.f : 0.12f));
+        b.Box({x, 0.95f, 0.f}, {side, 0.1f, 0.1f}, glm::vec3(i % 2 == 0 ? 1.f : 0.12f), kNoTurn,
+              Side(0, -1.f) | Side(0, 1.f));
     }
     b.Box({-0.5f, 0.5f, 0.f}, {0.04f, 1.f, 0.1f}, glm::vec3(0.9f));
     b.Box({0.5f, 0.5f, 0.f}, {0.04f, 1.f, 0.1f}, glm::vec3(0.9f));
     return b.Finish();
 }
 
-MeshData Torch() {
+MeshData Torch(bool seeThrough = false) {
     const glm::vec3 wood{0.45f, 0.3f, 0.2f};
     // Tints above 1 keep the flame bright whatever the material.
     const glm::vec3 flame{1.6f, 0.7f, 0.15f};
     const glm::vec3 core{1.8f, 1.5f, 0.4f};
     // The pole stands beside the runner's path and an arm carries the bowl over it, so the
     // flame meets the fuse while nothing passes through the runner.
-    return Builder("torch")
+    return Builder(seeThrough ? "see-through torch" : "torch", seeThrough)
         .Cylinder({0.9f, 0.9f, 0.f}, 0.07f, 1.8f, 1, 8, wood)
-        .Box({0.45f, 1.72f, 0.f}, {0.9f, 0.08f, 0.08f}, wood)
+        .Box({0.45f, 1.72f, 0.f}, {0.9f, 0.08f, 0.08f}, wood, kNoTurn, Side(0, 1.f))
         .Cylinder({0.f, 1.66f, 0.f}, 0.16f, 0.14f, 1, 8, glm::vec3(0.35f))
         .Sphere({0.f, 1.9f, 0.f}, 0.2f, 8, 6, flame)
         .Sphere({0.f, 1.88f, -0.1f}, 0.12f, 8, 6, core)
@@ -370,6 +429,9 @@ MeshLibrary::MeshLibrary() {
                7.f);
     AddSimpler(Find("skull"), Skull("far skull", 8, 6), 7.f);
     AddSimpler(Find("pliers"), Pliers("far pliers", 6), 10.f);
+    AddSeeThrough(Find("gate_arch"), GateArch(true));
+    AddSeeThrough(Find("level_end"), LevelEnd(true));
+    AddSeeThrough(Find("torch"), Torch(true));
 
     for (MeshData& mesh : all) {
         for (const MeshVertex& v : mesh.vertices) {
@@ -382,6 +444,11 @@ void MeshLibrary::AddSimpler(int mesh, MeshData simpler, float below) {
     all[static_cast<size_t>(mesh)].simpler = static_cast<int>(all.size());
     all[static_cast<size_t>(mesh)].simplerBelow = below;
     all.push_back(std::move(simpler));
+}
+
+void MeshLibrary::AddSeeThrough(int mesh, MeshData whole) {
+    all[static_cast<size_t>(mesh)].seeThrough = static_cast<int>(all.size());
+    all.push_back(std::move(whole));
 }
 
 int MeshLibrary::Find(std::string_view name) const {

@@ -34,6 +34,9 @@ struct MeshData {
     // from this one's by under a pixel. The driver sets up every face it is given, however small.
     int simpler = -1;
     float simplerBelow = 0.f;
+    // The same shape with the faces one of its shapes hides inside another kept, for drawing it
+    // see-through, where those faces show; -1 when it leaves none out.
+    int seeThrough = -1;
 };
 
 // The low-poly meshes the scene data names, made in code. Sizes are in the object's units,
@@ -55,7 +58,8 @@ struct MeshData {
 //   rock        a low boulder about 1 across on the origin
 //   hill        a low mound 1 across and 1 high on the origin
 // A name it does not know gets the cube. The sphere, the skull and the pliers have simpler
-// versions for far away.
+// versions for far away; the gate arch, the level end and the torch leave out the faces their
+// shapes hide in each other, and have see-through versions that keep them.
 class MeshLibrary {
 public:
     MeshLibrary();
@@ -66,6 +70,7 @@ public:
 
 private:
     void AddSimpler(int mesh, MeshData simpler, float below);
+    void AddSeeThrough(int mesh, MeshData whole);
 
     std::vector<MeshData> all;
     int cube = 0;

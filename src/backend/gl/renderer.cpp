@@ -435,12 +435,12 @@ void Renderer::AddMesh(int mesh, const MeshRenderer& renderer, const glm::mat4& 
         if (color.w <= 0.f) {
             continue;
         }
-        const MeshDraw draw{meshes.first(mesh) + data.parts[part].first,
-                            data.parts[part].count,
-                            model,
-                            color,
-                            distance,
-                            false};
+        // Faded, a mesh shows the faces it hides inside itself when solid.
+        const int drawn =
+            color.w < 1.f && !renderer.drawOnTop && data.seeThrough >= 0 ? data.seeThrough : mesh;
+        const MeshPart& range = library.mesh(drawn).parts[part];
+        const MeshDraw draw{
+            meshes.first(drawn) + range.first, range.count, model, color, distance, false};
         if (renderer.drawOnTop) {
             onTopMeshes.push_back(draw);
         } else {

@@ -85,7 +85,8 @@ void AddPraise(Engine& engine, GameObject& sparks) {
     praise.transform().localPosition = {0.f, 0.55f, 0.f};
     SpriteRenderer& sprite = praise.AddComponent<SpriteRenderer>();
     sprite.color = {1.f, 0.86f, 0.2f, 1.f};
-    praise.AddComponent<FeedbackManager>().feedbackSprites = {"Nice!", "Great!", "Snip!", "Cool!"};
+    static constexpr const char* kWords[] = {"Nice!", "Great!", "Snip!", "Cool!"};
+    praise.AddComponent<FeedbackManager>().feedbackSprites = kWords;
 }
 
 }  // namespace

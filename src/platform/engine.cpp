@@ -190,8 +190,17 @@ void Engine::DisableComponent(Component& component) {
 
 GameObject& Engine::Instantiate(const GameObject& original, Transform* parent) {
     BuildBatch batch(*this);
-    std::vector<const GameObject*> sources;
-    std::vector<const GameObject*> pending{&original};
+    // Taken rather than borrowed: the components woken when the batch ends may clone again.
+    CloneScratch scratch = std::exchange(cloneScratch, {});
+    std::vector<const GameObject*>& sources = scratch.sources;
+    std::vector<const GameObject*>& pending = scratch.pending;
+    std::vector<GameObject*>& copies = scratch.copies;
+    detail::CloneContext& context = scratch.context;
+    sources.clear();
+    pending.assign(1, &original);
+    copies.clear();
+    context.mapping.clear();
+    context.copiedRefs.clear();
     while (!pending.empty()) {
         const GameObject* source = pending.back();
         pending.pop_back();
@@ -204,9 +213,6 @@ GameObject& Engine::Instantiate(const GameObject& original, Transform* parent) {
         }
     }
 
-    detail::CloneContext context;
-    std::vector<GameObject*> copies;
-    copies.reserve(sources.size());
     for (const GameObject* source : sources) {
         auto owned = std::make_unique<GameObject>(*this);
         GameObject& copy = *owned;
@@ -244,6 +250,7 @@ GameObject& Engine::Instantiate(const GameObject& original, Transform* parent) {
     GameObject& root = *copies.front();
     root.name += "(Clone)";
     root.transform().SetParent(parent, false);
+    cloneScratch = std::move(scratch);
     return root;
 }
 

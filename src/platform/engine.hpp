@@ -177,6 +177,15 @@ private:
     // end of the frame, when these lists are emptied.
     std::vector<GameObject*> destroyQueue;
     std::vector<Component*> componentDestroyQueue;
+    // Instantiate's working lists, kept between clones so that the sparks and bursts of play
+    // do not go to the heap once the lists have grown to the largest template.
+    struct CloneScratch {
+        std::vector<const GameObject*> sources;
+        std::vector<const GameObject*> pending;
+        std::vector<GameObject*> copies;
+        detail::CloneContext context;
+    };
+    CloneScratch cloneScratch;
     std::vector<SceneEntry> buildList;
     int batchDepth = 0;
     int hookDepth = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <vector>
+#include <span>
 
 #include "platform/component.hpp"
 #include "platform/mesh_renderer.hpp"
@@ -11,7 +11,8 @@ namespace sw {
 class FeedbackManager final : public ComponentOf<FeedbackManager> {
 public:
     Ref<SpriteRenderer> spriteRenderer;
-    std::vector<const char*> feedbackSprites;  // at least one
+    // At least one. Words that live as long as the game, so a clone shares them.
+    std::span<const char* const> feedbackSprites;
 
     void Start() override;
     void PopIn();

@@ -241,7 +241,8 @@ TEST(FeedbackManagerTest, PicksASpritePopsAndGoesAfter1Point05Seconds) {
     GameObject& praise = engine.CreateGameObject("Praise");
     praise.AddComponent<SpriteRenderer>();
     FeedbackManager& feedback = praise.AddComponent<FeedbackManager>();
-    feedback.feedbackSprites = {"Great!", "Nice!"};
+    static constexpr const char* kWords[] = {"Great!", "Nice!"};
+    feedback.feedbackSprites = kWords;
     engine.Frame(kFrame);
     const std::string sprite = praise.GetComponent<SpriteRenderer>()->sprite;
     EXPECT_TRUE(sprite == "Great!" || sprite == "Nice!") << sprite;

@@ -35,25 +35,35 @@ double ThreadSeconds() {
     return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
-// A window at the default size with the renderer ready to draw in it; without a display the
-// benchmark is skipped with the reason.
-bool OpenScreen(benchmark::State& state, Window& window, Renderer& renderer) {
+// A window at the default size; without a display the benchmark is skipped with the reason.
+bool OpenScreen(benchmark::State& state, Window& window) {
     std::string error;
     if (!window.Open(Window::kDefaultWidth, Window::kDefaultHeight, error)) {
         state.SkipWithError(("no display: " + error).c_str());
         return false;
     }
-    if (!renderer.Init(error)) {
-        state.SkipWithError(error.c_str());
-        return false;
-    }
     return true;
+}
+
+// A renderer keeps handles into the engine it draws, which must not outlive that engine: one
+// renderer per engine, made after the window.
+std::unique_ptr<Renderer> NewRenderer(benchmark::State& state) {
+    auto renderer = std::make_unique<Renderer>();
+    std::string error;
+    if (!renderer->Init(error)) {
+        state.SkipWithError(error.c_str());
+        return nullptr;
+    }
+    return renderer;
 }
 
 void BM_DrawMidRunFrame(benchmark::State& state) {
     Window window;
-    Renderer renderer;
-    if (!OpenScreen(state, window, renderer)) {
+    if (!OpenScreen(state, window)) {
+        return;
+    }
+    const std::unique_ptr<Renderer> renderer = NewRenderer(state);
+    if (!renderer) {
         return;
     }
     MultisampleFrame frame;
@@ -70,7 +80,7 @@ void BM_DrawMidRunFrame(benchmark::State& state) {
     }
     for (auto _ : state) {
         frame.Begin(size);
-        renderer.Draw(engine, size);
+        renderer->Draw(engine, size);
         frame.Resolve();
         // The software renderer draws on its own threads: wait for the picture to be done.
         glFinish();
@@ -87,27 +97,32 @@ BENCHMARK(BM_DrawMidRunFrame)
 // outside the timing, as a GPU would rasterise it alongside.
 void BM_WindowUpdateAndSubmitMidRun(benchmark::State& state) {
     Window window;
-    Renderer renderer;
-    if (!OpenScreen(state, window, renderer)) {
+    if (!OpenScreen(state, window)) {
         return;
     }
     MultisampleFrame frame;
     const glm::ivec2 size = window.framebufferSize();
+    std::unique_ptr<Renderer> renderer;
     std::unique_ptr<bench::Play> play;
     int frames = 0;
     bench::Percentiles percentiles;
     std::vector<double> cpu;
     for (auto _ : state) {
         while (!play || frames >= 180 || !play->InState(LevelManager::LevelState::Playing)) {
+            renderer.reset();
             play.reset();
             play = std::make_unique<bench::Play>(10, false);
+            renderer = NewRenderer(state);
+            if (!renderer) {
+                return;
+            }
             // Drawn, untimed, every frame up to the stretch measured, as the window draws: the
             // first picture of a fresh engine's scene costs Mesa's software renderer some 20 ms,
             // which the game, one engine drawing every level's build and start, never pays.
             const auto drawn = [&](auto until) {
                 return [&, until] {
                     frame.Begin(size);
-                    renderer.Draw(play->engine, size);
+                    renderer->Draw(play->engine, size);
                     frame.Resolve();
                     glFinish();
                     return until();
@@ -123,7 +138,7 @@ void BM_WindowUpdateAndSubmitMidRun(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         play->Step();
         frame.Begin(size);
-        renderer.Draw(play->engine, size);
+        renderer->Draw(play->engine, size);
         const double seconds = bench::SecondsSince(start);
         cpu.push_back(ThreadSeconds() - cpuStart);
         // The resolve goes with the rasterisation: drawn, it is one call; blitted, the software

@@ -593,27 +593,33 @@ void Physics::FindTouchingPairs() {
     stillEntries.clear();
     bool stillsCame = false;   // or went, or are others than at the last step
     bool stillsMoved = false;  // one of them, since the last step
-    for (size_t i = 0; i < colliders.size(); ++i) {
+    // Counted here rather than asked of the lists: this runs over every collider every step.
+    const auto colliderCount = static_cast<uint32_t>(colliders.size());
+    const size_t seenCount = stillsSeen.size();
+    uint32_t entryCount = 0;
+    size_t stillCount = 0;
+    for (uint32_t i = 0; i < colliderCount; ++i) {
         Collider* collider = colliders[i];
         if (!collider->IsAlive()) {
             continue;
         }
         Rigidbody* body = collider->attachedRigidbody();
-        const auto entry = static_cast<uint32_t>(entries.size());
+        const uint32_t entry = entryCount++;
         if (body != nullptr) {
             members.push_back(entry);
         } else {
             const Transform& t = collider->transform();
             const bool moved = collider->KeepBounds(t, t.WorldIn(epoch));
-            const size_t place = stillEntries.size();
-            stillsCame = stillsCame || place >= stillsSeen.size() || stillsSeen[place] != collider;
+            stillsCame =
+                stillsCame || stillCount >= seenCount || stillsSeen[stillCount] != collider;
             stillsMoved = stillsMoved || moved;
             stillEntries.push_back(entry);
+            ++stillCount;
         }
-        entries.push_back({collider, body, collider->keptBounds, static_cast<uint32_t>(i),
-                           collider->isTrigger, body == nullptr});
+        entries.push_back(
+            {collider, body, collider->keptBounds, i, collider->isTrigger, body == nullptr});
     }
-    if (stillsCame || stillEntries.size() != stillsSeen.size()) {
+    if (stillsCame || stillCount != seenCount) {
         stillsSeen.clear();
         for (const uint32_t entry : stillEntries) {
             stillsSeen.push_back(entries[entry].collider);

@@ -740,15 +740,20 @@ bool Physics::MovedWithBody(uint32_t begin, uint32_t end, const Rigidbody& body)
     }
     // Colliders on children of one object share their way up to the body: it is walked once.
     const Transform* known = nullptr;
-    for (uint32_t k = begin; k < end; ++k) {
-        const Entry& entry = entries[members[k]];
-        const Rigidbody::KeptGroup::Member& member = kept.members[k - begin];
+    // Held here: the calls below could, for all the compiler knows, move the lists.
+    const Entry* const listed = entries.data();
+    const uint32_t* const run = members.data() + begin;
+    const Rigidbody::KeptGroup::Member* const then = kept.members.data();
+    const uint64_t since = kept.at;
+    for (uint32_t k = 0; k < end - begin; ++k) {
+        const Entry& entry = listed[run[k]];
+        const Rigidbody::KeptGroup::Member& member = then[k];
         const Collider& collider = *entry.collider;
         const Transform& t = collider.transform();
         if (member.collider != &collider || member.isTrigger != entry.isTrigger ||
             collider.keptWorldStamp == 0 || !SameBits(collider.center, collider.keptCenter) ||
             !SameBits(collider.Dimensions(), collider.keptDimensions) ||
-            !t.UnchangedSince(kept.at, bodyTransform, known)) {
+            !t.UnchangedSince(since, bodyTransform, known)) {
             return false;
         }
         if (&t != &bodyTransform) {

@@ -861,9 +861,13 @@ void Physics::ReportTriggers() {
     std::swap(touching, touchingBefore);
     touching.clear();
     FindTouchingPairs();
-    // Most steps touch what the last one touched, and then there is nothing to report.
+    // Most steps touch what the last one touched, and then there is nothing to report. The
+    // pairs just found are all alive, so naming the same colliders is being the same pair.
     if (touching.size() == touchingBefore.size() &&
-        std::equal(touching.begin(), touching.end(), touchingBefore.begin())) {
+        std::equal(touching.begin(), touching.end(), touchingBefore.begin(),
+                   [](const Pair& now, const Pair& before) {
+                       return now.a.NamesSame(before.a) && now.b.NamesSame(before.b);
+                   })) {
         return;
     }
     // Reports can change the scene, so they run after the scan, each pair checked again.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 
 #include "platform/assert.hpp"
 #include "platform/camera.hpp"
@@ -423,25 +424,46 @@ void Engine::RunStarts() {
     // before the first update. Within a pass, by start order, then by the order of waking.
     while (!startQueue.empty()) {
         startPass.swap(startQueue);
-        // Sorted on (order, place in the pass), which is stable and, unlike std::stable_sort,
-        // takes no buffer from the heap.
+        // The orders as they stand before any of the pass starts.
         startKeys.clear();
+        int lowest = std::numeric_limits<int>::max();
+        int highest = std::numeric_limits<int>::lowest();
         for (size_t i = 0; i < startPass.size(); ++i) {
             const Component* component = startPass[i].Get();
-            startKeys.emplace_back(component ? component->StartOrder() : 0,
-                                   static_cast<uint32_t>(i));
+            const int order = component ? component->StartOrder() : 0;
+            lowest = std::min(lowest, order);
+            highest = std::max(highest, order);
+            startKeys.emplace_back(order, static_cast<uint32_t>(i));
         }
-        std::sort(startKeys.begin(), startKeys.end());
-        for (const auto& [order, index] : startKeys) {
+        const auto start = [&](uint32_t index) {
             Component* component = startPass[index].Get();
             if (component == nullptr || component->started) {
-                continue;
+                return;
             }
             component->queuedForStart = false;
             if (component->isActiveAndEnabled()) {
                 component->started = true;
                 NoteStarted(*component);
                 component->Start();
+            }
+        };
+        // A scene's components come in very few orders: then the pass is gone through once
+        // per order, in the order of waking, rather than sorted.
+        constexpr int64_t kOrdersWalked = 4;
+        if (static_cast<int64_t>(highest) - lowest < kOrdersWalked) {
+            for (int order = lowest; order <= highest; ++order) {
+                for (const auto& [keyOrder, index] : startKeys) {
+                    if (keyOrder == order) {
+                        start(index);
+                    }
+                }
+            }
+        } else {
+            // Sorted on (order, place in the pass), which is stable and, unlike
+            // std::stable_sort, takes no buffer from the heap.
+            std::sort(startKeys.begin(), startKeys.end());
+            for (const auto& [order, index] : startKeys) {
+                start(index);
             }
         }
         startPass.clear();

@@ -156,6 +156,11 @@ public:
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& other) const { return Get() == other.Get(); }
     bool operator==(const T* other) const { return Get() == other; }
+    // Whether both were made for the same object, alive or not, without looking it up: while
+    // either of them reads a live target, the same answer as ==.
+    bool NamesSame(const Ref& other) const {
+        return registry == other.registry && slot == other.slot && generation == other.generation;
+    }
 
     void Reset() { *this = Ref(); }
 

@@ -593,27 +593,33 @@ void Physics::FindTouchingPairs() {
     stillEntries.clear();
     bool stillsCame = false;   // or went, or are others than at the last step
     bool stillsMoved = false;  // one of them, since the last step
-    for (size_t i = 0; i < colliders.size(); ++i) {
+    // Counted here rather than asked of the lists: this runs over every collider every step.
+    const auto colliderCount = static_cast<uint32_t>(colliders.size());
+    const size_t seenCount = stillsSeen.size();
+    uint32_t entryCount = 0;
+    size_t stillCount = 0;
+    for (uint32_t i = 0; i < colliderCount; ++i) {
         Collider* collider = colliders[i];
         if (!collider->IsAlive()) {
             continue;
         }
         Rigidbody* body = collider->attachedRigidbody();
-        const auto entry = static_cast<uint32_t>(entries.size());
+        const uint32_t entry = entryCount++;
         if (body != nullptr) {
             members.push_back(entry);
         } else {
             const Transform& t = collider->transform();
             const bool moved = collider->KeepBounds(t, t.WorldIn(epoch));
-            const size_t place = stillEntries.size();
-            stillsCame = stillsCame || place >= stillsSeen.size() || stillsSeen[place] != collider;
+            stillsCame =
+                stillsCame || stillCount >= seenCount || stillsSeen[stillCount] != collider;
             stillsMoved = stillsMoved || moved;
             stillEntries.push_back(entry);
+            ++stillCount;
         }
-        entries.push_back({collider, body, collider->keptBounds, static_cast<uint32_t>(i),
-                           collider->isTrigger, body == nullptr});
+        entries.push_back(
+            {collider, body, collider->keptBounds, i, collider->isTrigger, body == nullptr});
     }
-    if (stillsCame || stillEntries.size() != stillsSeen.size()) {
+    if (stillsCame || stillCount != seenCount) {
         stillsSeen.clear();
         for (const uint32_t entry : stillEntries) {
             stillsSeen.push_back(entries[entry].collider);
@@ -734,15 +740,20 @@ bool Physics::MovedWithBody(uint32_t begin, uint32_t end, const Rigidbody& body)
     }
     // Colliders on children of one object share their way up to the body: it is walked once.
     const Transform* known = nullptr;
-    for (uint32_t k = begin; k < end; ++k) {
-        const Entry& entry = entries[members[k]];
-        const Rigidbody::KeptGroup::Member& member = kept.members[k - begin];
+    // Held here: the calls below could, for all the compiler knows, move the lists.
+    const Entry* const listed = entries.data();
+    const uint32_t* const run = members.data() + begin;
+    const Rigidbody::KeptGroup::Member* const then = kept.members.data();
+    const uint64_t since = kept.at;
+    for (uint32_t k = 0; k < end - begin; ++k) {
+        const Entry& entry = listed[run[k]];
+        const Rigidbody::KeptGroup::Member& member = then[k];
         const Collider& collider = *entry.collider;
         const Transform& t = collider.transform();
         if (member.collider != &collider || member.isTrigger != entry.isTrigger ||
             collider.keptWorldStamp == 0 || !SameBits(collider.center, collider.keptCenter) ||
             !SameBits(collider.Dimensions(), collider.keptDimensions) ||
-            !t.UnchangedSince(kept.at, bodyTransform, known)) {
+            !t.UnchangedSince(since, bodyTransform, known)) {
             return false;
         }
         if (&t != &bodyTransform) {
@@ -850,9 +861,13 @@ void Physics::ReportTriggers() {
     std::swap(touching, touchingBefore);
     touching.clear();
     FindTouchingPairs();
-    // Most steps touch what the last one touched, and then there is nothing to report.
+    // Most steps touch what the last one touched, and then there is nothing to report. The
+    // pairs just found are all alive, so naming the same colliders is being the same pair.
     if (touching.size() == touchingBefore.size() &&
-        std::equal(touching.begin(), touching.end(), touchingBefore.begin())) {
+        std::equal(touching.begin(), touching.end(), touchingBefore.begin(),
+                   [](const Pair& now, const Pair& before) {
+                       return now.a.NamesSame(before.a) && now.b.NamesSame(before.b);
+                   })) {
         return;
     }
     // Reports can change the scene, so they run after the scan, each pair checked again.

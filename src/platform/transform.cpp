@@ -142,11 +142,8 @@ void Transform::SetPosition(const glm::vec3& world) {
         parentTransform == nullptr ? world : parentTransform->InverseTransformPoint(world);
 }
 
-glm::quat Transform::rotation() const {
-    if (parentTransform == nullptr) {
-        return localRotation;
-    }
-    if (rotationAt <= parentTransform->LastChange() || !SameBits(localRotation, rotationFrom)) {
+inline glm::quat Transform::RotationAfter(uint64_t upChange) const {
+    if (rotationAt <= upChange || !SameBits(localRotation, rotationFrom)) {
         keptRotation = WorkOutRotation();
         rotationFrom = localRotation;
         rotationAt = NextMoment();
@@ -154,10 +151,48 @@ glm::quat Transform::rotation() const {
     return keptRotation;
 }
 
+glm::quat Transform::rotation() const {
+    return parentTransform == nullptr ? localRotation
+                                      : RotationAfter(parentTransform->LastChange());
+}
+
+void Transform::GetPositionAndRotation(glm::vec3& worldPosition, glm::quat& worldRotation) const {
+    if (parentTransform == nullptr) {
+        worldPosition = localPosition;
+        worldRotation = localRotation;
+        return;
+    }
+    const uint64_t upChange = parentTransform->LastChange();
+    worldPosition = PositionAfter(upChange);
+    worldRotation = RotationAfter(upChange);
+}
+
+glm::vec3 Transform::PositionAndParentRotation(glm::quat& parentRotation) const {
+    const Transform* up = parentTransform;
+    if (up == nullptr) {
+        parentRotation = glm::quat(1.f, 0.f, 0.f, 0.f);
+        return localPosition;
+    }
+    // The parent's LastChange, split where its rotation needs it.
+    const uint64_t aboveChange =
+        up->parentTransform == nullptr ? 0 : up->parentTransform->LastChange();
+    const uint64_t upChange = std::max(up->NoteChange(), aboveChange);
+    parentRotation =
+        up->parentTransform == nullptr ? up->localRotation : up->RotationAfter(aboveChange);
+    return PositionAfter(upChange);
+}
+
+void Transform::SetRotationUnder(const glm::quat& parentRotation, const glm::quat& world) {
+    localRotation =
+        parentTransform == nullptr ? world : glm::normalize(glm::inverse(parentRotation) * world);
+}
+
 void Transform::SetRotation(const glm::quat& world) {
-    localRotation = parentTransform == nullptr
-                        ? world
-                        : glm::normalize(glm::inverse(parentTransform->rotation()) * world);
+    if (parentTransform == nullptr) {
+        localRotation = world;
+        return;
+    }
+    SetRotationUnder(parentTransform->rotation(), world);
 }
 
 glm::vec3 Transform::lossyScale() const {

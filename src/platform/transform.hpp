@@ -65,6 +65,13 @@ public:
     void SetPosition(const glm::vec3& world);
     glm::quat rotation() const;
     void SetRotation(const glm::quat& world);
+    // position() and rotation(), with one look up the parents for both.
+    void GetPositionAndRotation(glm::vec3& worldPosition, glm::quat& worldRotation) const;
+    // position(), and the parent's rotation() (none at the root) for SetRotationUnder, with one
+    // look up the parents for both: what turning toward a point takes.
+    glm::vec3 PositionAndParentRotation(glm::quat& parentRotation) const;
+    // SetRotation with the parent's rotation() already at hand.
+    void SetRotationUnder(const glm::quat& parentRotation, const glm::quat& world);
     glm::vec3 eulerAngles() const { return EulerFromQuat(rotation()); }
     void SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
     glm::vec3 localEulerAngles() const { return EulerFromQuat(localRotation); }
@@ -149,6 +156,8 @@ private:
     glm::vec3 WorkOutPosition() const;
     // The kept position, worked out again if the way up changed at upChange or later.
     glm::vec3 PositionAfter(uint64_t upChange) const;
+    // The kept rotation, likewise.
+    glm::quat RotationAfter(uint64_t upChange) const;
     glm::quat WorkOutRotation() const;
     glm::vec3 WorkOutScale() const;
 

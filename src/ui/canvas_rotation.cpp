@@ -23,18 +23,23 @@ void CanvasRotation::Update() {
     if (camera == nullptr) {
         return;
     }
-    const Transform& view = camera->transform();
-    const glm::vec3 eye = view.position();
+    // Each pose with one look up its parents: every label reads the camera's.
+    glm::vec3 eye;
+    glm::quat view;
+    camera->transform().GetPositionAndRotation(eye, view);
     Transform& self = transform();
-    const glm::vec3 direction = eye - self.position();
-    if (glm::dot(direction, view.forward()) > kBehindCamera && camera == Camera::main(engine())) {
+    glm::quat parentRotation;
+    const glm::vec3 direction = eye - self.PositionAndParentRotation(parentRotation);
+    if (glm::dot(direction, view * glm::vec3(0.f, 0.f, 1.f)) > kBehindCamera &&
+        camera == Camera::main(engine())) {
         return;
     }
     // As Transform::LookAt, with the position already at hand.
     if (glm::length(direction) < 1e-6f) {
         return;
     }
-    self.SetRotation(glm::quatLookAtLH(glm::normalize(direction), view.up()));
+    self.SetRotationUnder(parentRotation, glm::quatLookAtLH(glm::normalize(direction),
+                                                            view * glm::vec3(0.f, 1.f, 0.f)));
 }
 
 }  // namespace sw

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
+#include <limits>
 #include <span>
 #include <string>
 #include <utility>
@@ -55,6 +57,16 @@ public:
         Recorder::Awake();
         engine().Destroy(gameObject());
     }
+};
+
+// Starts in the order it is given, against the others of its start pass.
+class OrderedRecorder : public ComponentOf<OrderedRecorder, Recorder> {
+public:
+    OrderedRecorder(Trace& trace, int order) : ComponentOf(trace), order(order) {}
+    int StartOrder() const override { return order; }
+
+private:
+    int order;
 };
 
 // Runs its action from OnDestroy.
@@ -136,6 +148,41 @@ TEST_F(EngineTest, HooksRunAwakeThenStartThenTheFrameHooksInObjectOrder) {
     Step();
     EXPECT_THAT(Take(trace), ElementsAre("A.FixedUpdate", "B.FixedUpdate", "A.Update", "B.Update",
                                          "A.LateUpdate", "B.LateUpdate"));
+}
+
+TEST_F(EngineTest, StartsGoByStartOrderThenByTheOrderOfWaking) {
+    struct Case {
+        const char* what;
+        std::vector<int> orders;  // of objects "0", "1", ... made in that order
+        Trace starts;
+    };
+    const std::vector<Case> cases = {
+        {"two orders, interleaved", {1, 0, 1, 0}, {"1.Start", "3.Start", "0.Start", "2.Start"}},
+        {"orders far apart",
+         {100, -5, 0, 100, 7},
+         {"1.Start", "2.Start", "4.Start", "0.Start", "3.Start"}},
+        {"the ends of the range",
+         {std::numeric_limits<int>::max(), 0, std::numeric_limits<int>::lowest(), 0},
+         {"2.Start", "1.Start", "3.Start", "0.Start"}},
+    };
+    for (const Case& c : cases) {
+        MemoryPrefsStorage ownStorage;
+        Engine own{42, ownStorage};
+        {
+            Engine::BuildBatch batch(own);
+            for (size_t i = 0; i < c.orders.size(); ++i) {
+                own.CreateGameObject(std::to_string(i))
+                    .AddComponent<OrderedRecorder>(trace, c.orders[i]);
+            }
+        }
+        trace.clear();
+        own.Frame(kFrame);
+        Trace starts;
+        std::copy_if(trace.begin(), trace.end(), std::back_inserter(starts),
+                     [](const std::string& line) { return line.ends_with(".Start"); });
+        EXPECT_EQ(starts, c.starts) << c.what;
+        trace.clear();
+    }
 }
 
 TEST_F(EngineTest, AwakeFindsAnObjectMadeLaterInTheSameBuild) {

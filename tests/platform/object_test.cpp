@@ -70,6 +70,45 @@ TEST_F(RefTest, ANewObjectInAReusedSlotIsNotTheOldTarget) {
     EXPECT_TRUE(made.back()->IsAlive());
 }
 
+TEST_F(RefTest, RefsNameTheSameObjectOnlyWhenMadeForIt) {
+    auto first = std::make_unique<Derived>(registry);
+    auto second = std::make_unique<Derived>(registry);
+    auto gone = std::make_unique<Derived>(registry);
+    const uint32_t goneSlot = gone->Slot();
+    const Ref<Derived> toGone = gone.get();
+    gone.reset();
+    // One made later in gone's slot: a ref to it must not name the old target.
+    std::vector<std::unique_ptr<Derived>> made;
+    while (made.size() < 100000 && (made.empty() || made.back()->Slot() != goneSlot)) {
+        made.push_back(std::make_unique<Derived>(registry));
+    }
+    ASSERT_EQ(made.back()->Slot(), goneSlot);
+    const Ref<Derived> toReused = made.back().get();
+    struct Case {
+        const char* what;
+        Ref<Derived> a;
+        Ref<Derived> b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"one live object", first.get(), first.get(), true},
+        {"two live objects", first.get(), second.get(), false},
+        {"a live object and nothing", first.get(), nullptr, false},
+        {"nothing twice", nullptr, nullptr, true},
+        {"one gone object", toGone, toGone, true},
+        {"a gone object and nothing", toGone, nullptr, false},
+        {"a gone object and a live one", toGone, second.get(), false},
+        {"a gone object and the one in its slot now", toGone, toReused, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.a.NamesSame(c.b), c.same) << c.what;
+        EXPECT_EQ(c.b.NamesSame(c.a), c.same) << c.what;
+        if (c.a.Get() != nullptr || c.b.Get() != nullptr) {
+            EXPECT_EQ(c.a == c.b, c.same) << c.what << ": with a live target, as ==";
+        }
+    }
+}
+
 TEST_F(ObjectTest, ACopyIsANewObjectWithTheSameName) {
     Object original(registry);
     original.name = "Crate";

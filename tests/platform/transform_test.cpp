@@ -248,6 +248,80 @@ TEST_F(TransformTest, ReadPassesSeeEveryChangeMadeBeforeThem) {
     }
 }
 
+// The readers that take one walk up the parents for two values: asked first after each
+// change, so that nothing else has brought the kept values up to date, they must give what
+// working them out afresh gives, bit for bit, and so must turning by the parent's rotation
+// they handed out.
+TEST_F(TransformTest, PoseReadersWithOneWalkFollowEveryChangeAbove) {
+    Transform& root = MakeParent("Root");
+    Transform& middle = Make("Middle", &root);
+    middle.localPosition = {0.f, 1.f, 0.f};
+    Transform& leaf = Make("Leaf", &middle);
+    leaf.localPosition = {0.f, 0.f, 2.f};
+    // Read with the other reader, so that neither reads values the other brought up to date.
+    Transform& twin = Make("Twin", &middle);
+    twin.localPosition = {1.f, 0.f, 0.f};
+    twin.localRotation = QuatFromEuler({0.f, 0.f, 15.f});
+    Transform& loose = Make("Loose");
+    loose.localPosition = {3.f, 4.f, 5.f};
+    loose.localRotation = QuatFromEuler({10.f, 20.f, 30.f});
+    const glm::quat turn = QuatFromEuler({5.f, 60.f, 0.f});
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } steps[] = {
+        {"nothing yet", [] {}},
+        {"nothing changed", [] {}},
+        {"the leaves moved",
+         [&] {
+             leaf.localPosition.x += 1.f;
+             twin.localPosition.x += 1.f;
+         }},
+        {"the leaves turned",
+         [&] {
+             leaf.localRotation = QuatFromEuler({20.f, 0.f, 0.f});
+             twin.localRotation = QuatFromEuler({0.f, 0.f, 25.f});
+         }},
+        {"the parent moved", [&] { middle.localPosition.y -= 2.f; }},
+        {"the parent turned",
+         [&] {
+             middle.localRotation = QuatFromEuler({0.f, 0.f, 45.f});
+         }},
+        {"the root moved", [&] { root.localPosition.z += 3.f; }},
+        {"the root turned",
+         [&] {
+             root.localRotation = QuatFromEuler({0.f, 10.f, 0.f});
+         }},
+        {"the root scaled", [&] { root.localScale = glm::vec3(5.f); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.make();
+        const glm::quat parentTurn = root.localRotation * middle.localRotation;
+        const glm::vec3 at = middle.TransformPoint(leaf.localPosition);
+        glm::quat seenParentTurn;
+        EXPECT_EQ(leaf.PositionAndParentRotation(seenParentTurn), at);
+        EXPECT_EQ(seenParentTurn, parentTurn);
+        glm::vec3 position;
+        glm::quat rotation;
+        twin.GetPositionAndRotation(position, rotation);
+        EXPECT_EQ(position, middle.TransformPoint(twin.localPosition));
+        EXPECT_EQ(rotation, parentTurn * twin.localRotation);
+        leaf.SetRotationUnder(seenParentTurn, turn);
+        EXPECT_EQ(leaf.localRotation, glm::normalize(glm::inverse(parentTurn) * turn));
+    }
+    // At the root the values are the local ones and the turn is taken as it is.
+    glm::quat none;
+    EXPECT_EQ(loose.PositionAndParentRotation(none), loose.localPosition);
+    glm::vec3 position;
+    glm::quat rotation;
+    loose.GetPositionAndRotation(position, rotation);
+    EXPECT_EQ(position, loose.localPosition);
+    EXPECT_EQ(rotation, loose.localRotation);
+    loose.SetRotationUnder(none, turn);
+    EXPECT_EQ(loose.localRotation, turn);
+}
+
 TEST_F(TransformTest, WorldSettersPlaceTheObjectUnderAnyParent) {
     Transform& parent = MakeParent("Parent");
     Transform& child = Make("Child", &parent);

@@ -451,7 +451,8 @@ void Engine::RunStarts() {
         // per order, in the order of waking, rather than sorted.
         constexpr int64_t kOrdersWalked = 4;
         if (static_cast<int64_t>(highest) - lowest < kOrdersWalked) {
-            for (int order = lowest; order <= highest; ++order) {
+            // Counted wide: the highest order may be the largest int.
+            for (int64_t order = lowest; order <= highest; ++order) {
                 for (const auto& [keyOrder, index] : startKeys) {
                     if (keyOrder == order) {
                         start(index);

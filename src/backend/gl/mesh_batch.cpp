@@ -300,9 +300,17 @@ void MeshBatch::NumberUsedVertices(size_t vertexCount, size_t firstIndex) {
 
 void MeshBatch::Use(const MeshView& view) {
     glUseProgram(program);
+    // The passes of a frame share a view: given again, the same values would only have the
+    // driver upload the program's constants once more.
+    if (given && view.viewProjection == viewGiven.viewProjection &&
+        view.camera == viewGiven.camera && view.fog == viewGiven.fog) {
+        return;
+    }
     glUniformMatrix4fv(viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
     glUniform3fv(camera, 1, glm::value_ptr(view.camera));
     glUniform3fv(fogColor, 1, glm::value_ptr(view.fog));
+    viewGiven = view;
+    given = true;
 }
 
 void MeshBatch::Submit(Buffers& buffers, const std::vector<WorldVertex>& vertices,
@@ -339,8 +347,9 @@ void MeshBatch::Draw(std::vector<MeshDraw>& draws, bool keepOrder, const MeshVie
     Use(view);
     Submit(buffers, frameVertices, frameIndices);
     CullBackFaces();
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(frameIndices.size()), GL_UNSIGNED_INT,
-                   nullptr);
+    // The range spares the driver a search of the indices for it.
+    glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(frameVertices.size() - 1),
+                        static_cast<GLsizei>(frameIndices.size()), GL_UNSIGNED_INT, nullptr);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
 }

@@ -106,6 +106,8 @@ private:
     GLint viewProjection = -1;
     GLint camera = -1;
     GLint fogColor = -1;
+    MeshView viewGiven;  // what the program was last given
+    bool given = false;
     std::vector<int> offsets;
     std::vector<IndexedPart> parts;  // in the order of their first
     std::vector<WorldVertex> frameVertices;

@@ -173,18 +173,18 @@ QuadBatch::~QuadBatch() {
             glDeleteVertexArrays(1, &stream.vao);
         }
     }
-    if (!ownsPrograms) {
+    glDeleteBuffers(1, &indexBuffer);
+    if (programs != &ownPrograms) {
         return;
     }
-    for (const Program& program : programs) {
+    for (const Program& program : ownPrograms) {
         glDeleteProgram(program.id);
     }
 }
 
-bool QuadBatch::Init(std::string& error, const QuadBatch* programsOf) {
+bool QuadBatch::Init(std::string& error, QuadBatch* programsOf) {
     if (programsOf != nullptr) {
         programs = programsOf->programs;
-        ownsPrograms = false;
     } else if (!BuildPrograms(error)) {
         return false;
     }
@@ -193,18 +193,21 @@ bool QuadBatch::Init(std::string& error, const QuadBatch* programsOf) {
 }
 
 bool QuadBatch::BuildPrograms(std::string& error) {
-    for (size_t style = 0; style < programs.size(); ++style) {
+    for (size_t style = 0; style < ownPrograms.size(); ++style) {
         const std::string header = "#version 300 es\n#define STYLE " + std::to_string(style);
         const std::string vertex = header + kVertexShader;
         const std::string fragment = header + kFragmentShader;
-        Program& program = programs[style];
+        Program& program = ownPrograms[style];
         program.id = BuildProgram(vertex.c_str(), fragment.c_str(), error);
         if (program.id == 0) {
             return false;
         }
         program.viewProjection = glGetUniformLocation(program.id, "uViewProjection");
-        program.font = glGetUniformLocation(program.id, "uFont");
+        // The font is always on the first texture unit: told once, not at every draw.
+        glUseProgram(program.id);
+        glUniform1i(glGetUniformLocation(program.id, "uFont"), 0);
     }
+    glUseProgram(0);
     return true;
 }
 
@@ -225,9 +228,12 @@ void QuadBatch::MakeBuffers() {
     };
     // Position, uv, colour; then an outlined glyph's cell, reach and outline colour.
     constexpr int kSizes[] = {3, 2, 4, 4, 2, 4};
+    glGenBuffers(1, &indexBuffer);
     for (Buffer& buffer : ring) {
         make(buffer.plain, std::span(kSizes, 3), kFloatsPerVertex);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
         make(buffer.outlined, kSizes, kFloatsPerOutlinedVertex);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     }
     glBindVertexArray(0);
 }
@@ -242,7 +248,7 @@ void QuadBatch::Add(const std::array<glm::vec3, 4>& corners, glm::vec2 uvMin, gl
                     const glm::vec4& color, QuadStyle style) {
     Append(style);
     const glm::vec2 uvs[4] = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
-    for (int i : {0, 1, 2, 0, 2, 3}) {
+    for (int i = 0; i < 4; ++i) {
         const glm::vec3& p = corners[i];
         vertices.insert(vertices.end(),
                         {p.x, p.y, p.z, uvs[i].x, uvs[i].y, color.x, color.y, color.z, color.w});
@@ -255,7 +261,7 @@ void QuadBatch::AddOutlinedGlyph(const std::array<glm::vec3, 4>& corners, glm::v
                                  const glm::vec4& outline) {
     Append(QuadStyle::OutlinedText);
     const glm::vec2 uvs[4] = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
-    for (int i : {0, 1, 2, 0, 2, 3}) {
+    for (int i = 0; i < 4; ++i) {
         const glm::vec3& p = corners[i];
         outlinedVertices.insert(outlinedVertices.end(),
                                 {p.x, p.y, p.z, uvs[i].x, uvs[i].y, color.x, color.y, color.z,
@@ -292,8 +298,7 @@ ScreenBox QuadBatch::BoxOf(const Quad& quad, const glm::mat4& viewProjection,
     const int stride = outlined ? kFloatsPerOutlinedVertex : kFloatsPerVertex;
     ScreenBox box{glm::vec2(std::numeric_limits<float>::max()),
                   glm::vec2(std::numeric_limits<float>::lowest())};
-    // The six vertices of the two triangles hold the four corners.
-    for (int vertex : {0, 1, 2, 5}) {
+    for (int vertex = 0; vertex < 4; ++vertex) {
         const float* p = first + vertex * stride;
         const glm::vec4 clip = viewProjection * glm::vec4(p[0], p[1], p[2], 1.f);
         if (!(clip.w > 1e-6f)) {
@@ -314,13 +319,32 @@ void QuadBatch::Order() {
         const bool outlined = static_cast<QuadStyle>(run.style) == QuadStyle::OutlinedText;
         const std::vector<float>& from = outlined ? outlinedVertices : vertices;
         std::vector<float>& to = outlined ? orderedOutlinedVertices : orderedVertices;
-        const int floats = 6 * (outlined ? kFloatsPerOutlinedVertex : kFloatsPerVertex);
-        runStarts.push_back(static_cast<GLint>(to.size()) / (floats / 6));
+        const int floats = 4 * (outlined ? kFloatsPerOutlinedVertex : kFloatsPerVertex);
+        runStarts.push_back(4 * static_cast<GLint>(to.size()) / floats);
         for (int quad = run.first; quad >= 0; quad = runs.next(quad)) {
             const auto start = from.begin() + quads[static_cast<size_t>(quad)].at;
             to.insert(to.end(), start, start + floats);
         }
     }
+}
+
+void QuadBatch::ShareIndices(size_t quadCount) {
+    if (quadCount <= indexedQuads) {
+        return;
+    }
+    // Grown in doublings, so a steady frame reallocates nothing.
+    indexedQuads = std::max(quadCount, 2 * indexedQuads);
+    indices.clear();
+    for (size_t quad = 0; quad < indexedQuads; ++quad) {
+        const GLuint first = static_cast<GLuint>(4 * quad);
+        for (GLuint corner : {0u, 1u, 2u, 0u, 2u, 3u}) {
+            indices.push_back(first + corner);
+        }
+    }
+    // Bound to every stream's vertex array, so the name is bound here through one of them.
+    glBindVertexArray(ring[0].plain.vao);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+                 indices.data(), GL_STATIC_DRAW);
 }
 
 void QuadBatch::Draw(const glm::mat4& viewProjection, GLuint fontTexture) {
@@ -336,6 +360,7 @@ void QuadBatch::Draw(const glm::mat4& viewProjection, GLuint fontTexture) {
         runs.Add(static_cast<int>(quad.style), BoxOf(quad, viewProjection, margin));
     }
     Order();
+    ShareIndices(quads.size());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fontTexture);
     Buffer& buffer = ring[next];
@@ -345,13 +370,22 @@ void QuadBatch::Draw(const glm::mat4& viewProjection, GLuint fontTexture) {
     for (size_t i = 0; i < runs.runs().size(); ++i) {
         const QuadRuns::Run& run = runs.runs()[i];
         const QuadStyle style = static_cast<QuadStyle>(run.style);
-        const Program& program = programs[static_cast<size_t>(run.style)];
+        Program& program = (*programs)[static_cast<size_t>(run.style)];
         glBindVertexArray(style == QuadStyle::OutlinedText ? buffer.outlined.vao
                                                            : buffer.plain.vao);
         glUseProgram(program.id);
-        glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-        glUniform1i(program.font, 0);
-        glDrawArrays(GL_TRIANGLES, runStarts[i], 6 * run.count);
+        // A program keeps its uniforms between passes: the driver would take a value given
+        // again as new, and upload the program's constants once more.
+        if (!program.given || program.viewProjectionGiven != viewProjection) {
+            glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+            program.viewProjectionGiven = viewProjection;
+            program.given = true;
+        }
+        // Each quad's two triangles share its corners through the shared indices.
+        const GLuint first = static_cast<GLuint>(runStarts[i]);
+        const GLuint last = first + static_cast<GLuint>(4 * run.count) - 1;
+        glDrawRangeElements(GL_TRIANGLES, first, last, 6 * run.count, GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>((first / 4) * 6 * sizeof(GLuint)));
     }
     glBindVertexArray(0);
     vertices.clear();

@@ -32,7 +32,7 @@ public:
     // Needs a current GLES 3 context. A batch given `programsOf` draws with that batch's shader
     // programs, which must outlive it, instead of building its own: each program built costs
     // the start of a window.
-    bool Init(std::string& error, const QuadBatch* programsOf = nullptr);
+    bool Init(std::string& error, QuadBatch* programsOf = nullptr);
 
     // Corners bottom-left, bottom-right, top-right, top-left.
     void Add(const std::array<glm::vec3, 4>& corners, glm::vec2 uvMin, glm::vec2 uvMax,
@@ -59,8 +59,11 @@ private:
     struct Program {
         GLuint id = 0;
         GLint viewProjection = -1;
-        GLint font = -1;
+        // What the program was last given, by either batch drawing with it.
+        glm::mat4 viewProjectionGiven{1.f};
+        bool given = false;
     };
+    using Programs = std::array<Program, static_cast<size_t>(QuadStyle::Count)>;
     struct Quad {
         QuadStyle style;
         int at;  // its first float in the stream of its style
@@ -88,6 +91,8 @@ private:
     // The quads' vertices in the order of their runs, and each run's first vertex.
     void Order();
     static void Upload(Stream& stream, const std::vector<float>& data);
+    // Makes the shared index buffer hold the two triangles of at least quadCount quads.
+    void ShareIndices(size_t quadCount);
 
     std::vector<float> vertices;
     std::vector<float> outlinedVertices;
@@ -96,9 +101,13 @@ private:
     std::vector<float> orderedVertices;
     std::vector<float> orderedOutlinedVertices;
     std::vector<GLint> runStarts;
-    std::array<Program, static_cast<size_t>(QuadStyle::Count)> programs{};
-    bool ownsPrograms = true;
+    Programs ownPrograms{};
+    Programs* programs = &ownPrograms;
     std::array<Buffer, kRing> ring{};
+    // Quad k's triangles are corners 4k + (0, 1, 2) and 4k + (0, 2, 3) of any stream.
+    GLuint indexBuffer = 0;
+    size_t indexedQuads = 0;
+    std::vector<GLuint> indices;
     size_t next = 0;
 };
 

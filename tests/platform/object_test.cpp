@@ -20,6 +20,16 @@ public:
 // Objects outside any engine, in a registry of their own.
 class RefTest : public ::testing::Test {
 protected:
+    // Slots are reused oldest-freed first: makes objects into made until one comes round to
+    // slot, and returns it.
+    template <typename T>
+    T& MakeUntilSlot(uint32_t slot, std::vector<std::unique_ptr<T>>& made) {
+        while (made.size() < 100000 && (made.empty() || made.back()->Slot() != slot)) {
+            made.push_back(std::make_unique<T>(registry));
+        }
+        return *made.back();
+    }
+
     ObjectRegistry registry;
 };
 using ObjectTest = RefTest;
@@ -60,14 +70,11 @@ TEST_F(RefTest, ANewObjectInAReusedSlotIsNotTheOldTarget) {
     const Ref<Object> ref = first.get();
     first.reset();
 
-    // Slots are reused oldest-freed first; keep making objects until this one comes round.
     std::vector<std::unique_ptr<Object>> made;
-    while (made.size() < 100000 && (made.empty() || made.back()->Slot() != slot)) {
-        made.push_back(std::make_unique<Object>(registry));
-    }
-    ASSERT_EQ(made.back()->Slot(), slot);
+    const Object& reused = MakeUntilSlot(slot, made);
+    ASSERT_EQ(reused.Slot(), slot);
     EXPECT_FALSE(ref);
-    EXPECT_TRUE(made.back()->IsAlive());
+    EXPECT_TRUE(reused.IsAlive());
 }
 
 TEST_F(RefTest, RefsNameTheSameObjectOnlyWhenMadeForIt) {
@@ -79,11 +86,9 @@ TEST_F(RefTest, RefsNameTheSameObjectOnlyWhenMadeForIt) {
     gone.reset();
     // One made later in gone's slot: a ref to it must not name the old target.
     std::vector<std::unique_ptr<Derived>> made;
-    while (made.size() < 100000 && (made.empty() || made.back()->Slot() != goneSlot)) {
-        made.push_back(std::make_unique<Derived>(registry));
-    }
-    ASSERT_EQ(made.back()->Slot(), goneSlot);
-    const Ref<Derived> toReused = made.back().get();
+    Derived& reused = MakeUntilSlot(goneSlot, made);
+    ASSERT_EQ(reused.Slot(), goneSlot);
+    const Ref<Derived> toReused = &reused;
     struct Case {
         const char* what;
         Ref<Derived> a;

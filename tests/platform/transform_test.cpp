@@ -205,6 +205,12 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
     expectFresh("the root turned");
 }
 
+// One change to the transforms of a test, named for the failure message.
+struct ChangeStep {
+    const char* change;
+    std::function<void()> make;
+};
+
 // A read pass looks at each transform above once; a change between passes, anywhere on the way
 // up, must show in the next pass, bit for bit, to every child asked about.
 TEST_F(TransformTest, ReadPassesSeeEveryChangeMadeBeforeThem) {
@@ -216,10 +222,7 @@ TEST_F(TransformTest, ReadPassesSeeEveryChangeMadeBeforeThem) {
     Transform& second = Make("Second", &middle);
     second.localPosition = {1.f, 0.f, 0.f};
     Transform& other = MakeParent("Other");
-    const struct {
-        const char* change;
-        std::function<void()> make;
-    } steps[] = {
+    const ChangeStep steps[] = {
         {"nothing yet", [] {}},
         {"nothing changed", [] {}},
         {"the root moved", [&] { root.localPosition.y += 3.f; }},
@@ -266,10 +269,7 @@ TEST_F(TransformTest, PoseReadersWithOneWalkFollowEveryChangeAbove) {
     loose.localPosition = {3.f, 4.f, 5.f};
     loose.localRotation = QuatFromEuler({10.f, 20.f, 30.f});
     const glm::quat turn = QuatFromEuler({5.f, 60.f, 0.f});
-    const struct {
-        const char* change;
-        std::function<void()> make;
-    } steps[] = {
+    const ChangeStep steps[] = {
         {"nothing yet", [] {}},
         {"nothing changed", [] {}},
         {"the leaves moved",

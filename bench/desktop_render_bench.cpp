@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/autoplayer.hpp"
+#include "backend/desktop/gl_context.hpp"
 #include "backend/desktop/multisample_frame.hpp"
 #include "backend/desktop/window.hpp"
 #include "backend/gl/renderer.hpp"
@@ -36,9 +37,9 @@ double ThreadSeconds() {
 }
 
 // A window at the default size; without a display the benchmark is skipped with the reason.
-bool OpenScreen(benchmark::State& state, Window& window) {
+bool OpenScreen(benchmark::State& state, Window& window, GlContext& context) {
     std::string error;
-    if (!window.Open(Window::kDefaultWidth, Window::kDefaultHeight, error)) {
+    if (!window.Open(Window::kDefaultWidth, Window::kDefaultHeight, context, error)) {
         state.SkipWithError(("no display: " + error).c_str());
         return false;
     }
@@ -59,7 +60,8 @@ std::unique_ptr<Renderer> NewRenderer(benchmark::State& state) {
 
 void BM_DrawMidRunFrame(benchmark::State& state) {
     Window window;
-    if (!OpenScreen(state, window)) {
+    GlContext context;
+    if (!OpenScreen(state, window, context)) {
         return;
     }
     const std::unique_ptr<Renderer> renderer = NewRenderer(state);
@@ -97,7 +99,8 @@ BENCHMARK(BM_DrawMidRunFrame)
 // outside the timing, as a GPU would rasterise it alongside.
 void BM_WindowUpdateAndSubmitMidRun(benchmark::State& state) {
     Window window;
-    if (!OpenScreen(state, window)) {
+    GlContext context;
+    if (!OpenScreen(state, window, context)) {
         return;
     }
     MultisampleFrame frame;

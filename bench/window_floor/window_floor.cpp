@@ -1,8 +1,9 @@
 // The least a windowed start can cost on this machine: the game's own window and frame
-// (GLFW, an OpenGL ES 3 context through EGL, the game's default size, vsync), one clear, one
-// triangle, one swap, then exit. With --samples 4 the triangle is drawn into a multisampled
-// frame and resolved into the window by a program, as the game does; with --samples 0 straight
-// into the window. Timed from outside by scripts/first-picture, it is the floor under the
+// (GLFW, an OpenGL ES 3 context through EGL made on another thread while the window opens, the
+// frame's storage made on a second context meanwhile, the game's default size, vsync), one
+// clear, one triangle, one swap, then exit. With --samples 4 the triangle is drawn into a
+// multisampled frame and resolved into the window by a program, as the game does; with --samples 0
+// straight into the window. Timed from outside by scripts/first-picture, it is the floor under the
 // game's own start.
 //
 // With --steps each step's end is printed to stderr, in milliseconds since the launch where
@@ -16,7 +17,9 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <thread>
 
+#include "backend/desktop/gl_context.hpp"
 #include "backend/desktop/multisample_frame.hpp"
 #include "backend/desktop/window.hpp"
 #include "backend/gl/gl_program.hpp"
@@ -78,28 +81,56 @@ int main(int argc, char** argv) {
         launchNs = t0 != nullptr ? std::atoll(t0) : NowNs();
     }
     Mark("main");
-    // The game's own window and multisampled frame, so that the floor moves with them.
+    // The game's own window, context and multisampled frame, made as the game makes them, so
+    // that the floor moves with them.
+    sw::GlContext::AllowThreads();
     sw::Window window;
+    sw::GlContext context;
+    sw::MultisampleFrame frame;
+    const glm::ivec2 size{sw::Window::kDefaultWidth, sw::Window::kDefaultHeight};
+    std::string contextError;
+    GLuint triangle = 0;
+    std::thread gl([&] {
+        if (!context.Create(contextError)) {
+            return;
+        }
+        Mark("context");
+        std::thread storage;
+        if (samples > 0) {
+            storage = std::thread([&] {
+                if (const sw::SharedGlContext shared(context); shared.ok()) {
+                    frame.MakeStorage(size);
+                }
+                Mark("multisampled storage made");
+            });
+        }
+        triangle = Program(kTriangleVertex, kTriangleFragment);
+        Mark("program");
+        if (samples > 0) {
+            storage.join();
+            frame.Prepare(size);
+            Mark("multisampled frame made");
+        }
+        context.Release();
+    });
     std::string error;
-    if (!window.Connect(error)) {
+    const bool opened = window.Open(size.x, size.y, error);
+    Mark("window");
+    gl.join();
+    if (!opened) {
         return Fail(error.c_str());
     }
-    Mark("glfwInit");
-    if (!window.Open(sw::Window::kDefaultWidth, sw::Window::kDefaultHeight, error)) {
-        return Fail(error.c_str());
+    if (!context.made()) {
+        return Fail(contextError.c_str());
     }
-    Mark("window and context");
-    const glm::ivec2 size = window.framebufferSize();
-
-    const GLuint triangle = Program(kTriangleVertex, kTriangleFragment);
     if (triangle == 0) {
         return Fail("the triangle's program did not link");
     }
-    Mark("program");
-    sw::MultisampleFrame frame;
+    if (!context.AttachWindow(window.nativeHandle(), error)) {
+        return Fail(error.c_str());
+    }
+    Mark("drawing to the window");
     if (samples > 0) {
-        frame.Prepare(size);
-        Mark("multisampled frame made");
         frame.Begin(size);
     }
     GLuint vertexArray = 0;
@@ -118,7 +149,7 @@ int main(int argc, char** argv) {
         glFinish();
         Mark("drawn (glFinish)");
     }
-    window.SwapBuffers();
+    context.SwapBuffers();
     Mark("swapped");
     // The picture stays up a moment, so that a watcher polling the screen on a busy machine
     // sees it before the window goes.

@@ -8,6 +8,7 @@
 #include "backend/common/app_visibility.hpp"
 #include "backend/common/keyboard_text.hpp"
 #include "backend/desktop/audio_player.hpp"
+#include "backend/desktop/gl_context.hpp"
 #include "backend/desktop/multisample_frame.hpp"
 #include "backend/desktop/screenshot.hpp"
 #include "backend/desktop/window.hpp"
@@ -48,41 +49,70 @@ double FrameTime(bool fixedStep, double stepTime, int64_t frames, Clock::time_po
     return fixedStep || frames == 0 ? stepTime : elapsed;
 }
 
-// Starts the renderer's GL side and makes the multisampled frame on another thread, the
-// window's context moved there, while this one opens the run and plays the first frame's
-// logic, whose saving waits on the disk.
+// Makes the GL context, starts the renderer's GL side and makes the multisampled frame on
+// another thread, while this one connects to the display, opens the window and the run, and
+// plays the first frame's logic: loading the GL driver is most of a windowed start, and none
+// of that needs the window. The renderer's meshes and font glyphs, which need no context
+// either, are made on a third thread meanwhile, and the frame's storage on a fourth with a
+// context of its own once the driver is loaded.
 class GlStart {
 public:
-    GlStart(Window& window, Renderer& renderer, MultisampleFrame& frame) : window(window) {
-        const glm::ivec2 size = window.framebufferSize();
-        Window::ReleaseContext();
-        thread = std::thread([this, &renderer, &frame, size] {
-            this->window.MakeContextCurrent();
-            ready = renderer.Init(why);
+    GlStart(GlContext& context, std::optional<Renderer>& renderer, MultisampleFrame& frame)
+        : context(context) {
+        std::thread prepare([&renderer] { renderer.emplace().LoadFont(); });
+        thread = std::thread([this, &renderer, &frame, prepare = std::move(prepare)]() mutable {
+            // The size the window opens at; a window resized meanwhile gets its frame remade
+            // at the first draw.
+            const glm::ivec2 size{Window::kDefaultWidth, Window::kDefaultHeight};
+            ready = this->context.Create(why);
+            std::thread storage;
+            if (ready) {
+                storage = std::thread([this, &frame, size] {
+                    if (const SharedGlContext shared(this->context); shared.ok()) {
+                        frame.MakeStorage(size);
+                    }
+                });
+            }
+            prepare.join();
+            ready = ready && renderer->Init(why);
+            if (storage.joinable()) {
+                storage.join();
+            }
             if (ready) {
                 frame.Prepare(size);
             }
-            Window::ReleaseContext();
+            this->context.Release();
         });
     }
     GlStart(const GlStart&) = delete;
     GlStart& operator=(const GlStart&) = delete;
-    ~GlStart() { Finish(); }
+    ~GlStart() { Wait(); }
 
-    // Waits for the start and takes the context back; false when the renderer could not
-    // start, error() saying why.
-    bool Finish() {
-        if (thread.joinable()) {
-            thread.join();
-            window.MakeContextCurrent();
+    // Waits for the start and has the context draw to the window, current on this thread;
+    // false when it could not, error() saying why.
+    bool Finish(const Window& window) {
+        if (!Wait()) {
+            return false;
+        }
+        if (!attached) {
+            attached = true;
+            ready = context.AttachWindow(window.nativeHandle(), why);
         }
         return ready;
     }
     const std::string& error() const { return why; }
 
 private:
-    Window& window;
+    bool Wait() {
+        if (thread.joinable()) {
+            thread.join();
+        }
+        return ready;
+    }
+
+    GlContext& context;
     bool ready = false;
+    bool attached = false;
     std::string why;
     std::thread thread;
 };
@@ -111,26 +141,19 @@ std::optional<RunSummary> RunWindowed(const Options& options, const std::vector<
         summary.exitCode = 2;
         return summary;
     }
+    GlContext::AllowThreads();
+    // Declared in the order they are taken down in reverse: the renderer's and the frame's GL
+    // objects go while the context is still there, and the context before its window.
     Window window;
-    std::string error;
-    if (!window.Connect(error)) {
-        std::fprintf(stderr, "snipwire: no display (%s)\n", error.c_str());
-        return std::nullopt;
-    }
-    // Making the context is most of the start; the meshes and the font's glyphs need none and
-    // are made meanwhile.
+    GlContext context;
     std::optional<Renderer> renderer;
-    std::thread prepare([&renderer] { renderer.emplace().LoadFont(); });
-    const bool opened = window.Open(Window::kDefaultWidth, Window::kDefaultHeight, error);
-    prepare.join();
-    if (!opened) {
+    MultisampleFrame frame;
+    GlStart glStart(context, renderer, frame);
+    std::string error;
+    if (!window.Open(Window::kDefaultWidth, Window::kDefaultHeight, error)) {
         std::fprintf(stderr, "snipwire: no display (%s)\n", error.c_str());
         return std::nullopt;
     }
-    MultisampleFrame frame;
-    GlStart glStart(window, *renderer, frame);
-    // Opened here rather than beside the context: loading the audio libraries would wait on
-    // the GL driver's loading, which holds the dynamic loader.
     AudioPlayer audio(SoundsFolder());
 
     std::optional<RunEngine> run;
@@ -173,7 +196,7 @@ std::optional<RunSummary> RunWindowed(const Options& options, const std::vector<
         runTime += frameTime;
         ++summary.frames;
         PlayAudio(audio, engine);
-        if (!glStart.Finish()) {
+        if (!glStart.Finish(window)) {
             std::fprintf(stderr, "error: cannot draw: %s\n", glStart.error().c_str());
             summary.exitCode = 1;
             break;
@@ -184,7 +207,7 @@ std::optional<RunSummary> RunWindowed(const Options& options, const std::vector<
         if (!TakeScreenshots(shots, engine.time.time, size)) {
             summary.exitCode = 1;
         }
-        window.SwapBuffers();
+        context.SwapBuffers();
         if (observer != nullptr && observer->AfterFrame(engine)) {
             break;
         }

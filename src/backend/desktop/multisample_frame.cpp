@@ -32,6 +32,18 @@ void main() {
 }
 )";
 
+// Whether this driver can resolve with the game's program: it reads a multisampled texture,
+// which needs OpenGL ES 3.1 and four samples.
+bool CanResolveByProgram() {
+    GLint major = 0;
+    GLint minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_COLOR_TEXTURE_SAMPLES, &maxSamples);
+    return major * 10 + minor >= 31 && maxSamples >= MultisampleFrame::kSamples;
+}
+
 }  // namespace
 
 MultisampleFrame::~MultisampleFrame() {
@@ -45,26 +57,30 @@ MultisampleFrame::~MultisampleFrame() {
 void MultisampleFrame::Release() {
     if (framebuffer != 0) {
         glDeleteFramebuffers(1, &framebuffer);
-        if (resolveProgram != 0) {
+    }
+    framebuffer = 0;
+    madeSize = glm::ivec2(0);
+    usable = false;
+    ReleaseStorage();
+}
+
+void MultisampleFrame::ReleaseStorage() {
+    if (color != 0) {
+        if (asTextures) {
             glDeleteTextures(1, &color);
+            glDeleteTextures(1, &depth);
         } else {
             glDeleteRenderbuffers(1, &color);
+            glDeleteRenderbuffers(1, &depth);
         }
-        glDeleteRenderbuffers(1, &depth);
     }
-    framebuffer = color = depth = 0;
-    usable = false;
+    color = depth = 0;
+    storageSize = glm::ivec2(0);
 }
 
 bool MultisampleFrame::MakeResolveProgram() {
     triedProgram = true;
-    GLint major = 0;
-    GLint minor = 0;
-    glGetIntegerv(GL_MAJOR_VERSION, &major);
-    glGetIntegerv(GL_MINOR_VERSION, &minor);
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_COLOR_TEXTURE_SAMPLES, &maxSamples);
-    if (major * 10 + minor < 31 || maxSamples < kSamples) {
+    if (!CanResolveByProgram()) {
         return false;
     }
     std::string error;
@@ -76,36 +92,63 @@ bool MultisampleFrame::MakeResolveProgram() {
     return true;
 }
 
-void MultisampleFrame::Make(glm::ivec2 size) {
-    Release();
-    madeSize = size;
-    if (!triedProgram) {
-        MakeResolveProgram();
-    }
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    GLsizei samples = kSamples;
-    if (resolveProgram != 0) {
+void MultisampleFrame::MakeStorage(glm::ivec2 size) {
+    MakeStorage(glm::max(size, glm::ivec2(1)), CanResolveByProgram());
+}
+
+void MultisampleFrame::MakeStorage(glm::ivec2 size, bool textures) {
+    ReleaseStorage();
+    storageSize = size;
+    asTextures = textures;
+    if (asTextures) {
+        // Textures, not renderbuffers, for the depth too: Mesa leaks a renderbuffer's storage
+        // that was made on a shared context which has gone since.
         glGenTextures(1, &color);
         glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, color);
-        glTexStorage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, size.x, size.y,
+        glTexStorage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, kSamples, GL_RGBA8, size.x, size.y,
                                   GL_TRUE);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE,
-                               color, 0);
-    } else {
-        GLint maxSamples = 0;
-        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-        samples = std::min(samples, static_cast<GLsizei>(maxSamples));
-        glGenRenderbuffers(1, &color);
-        glBindRenderbuffer(GL_RENDERBUFFER, color);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        glGenTextures(1, &depth);
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, depth);
+        glTexStorage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, kSamples, GL_DEPTH_COMPONENT24,
+                                  size.x, size.y, GL_TRUE);
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+        return;
     }
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    const GLsizei samples = std::min(static_cast<GLsizei>(kSamples), maxSamples);
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
     glGenRenderbuffers(1, &depth);
     glBindRenderbuffer(GL_RENDERBUFFER, depth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x,
                                      size.y);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+}
+
+void MultisampleFrame::Make(glm::ivec2 size) {
+    if (framebuffer != 0) {
+        glDeleteFramebuffers(1, &framebuffer);
+    }
+    madeSize = size;
+    if (!triedProgram) {
+        MakeResolveProgram();
+    }
+    const bool textures = resolveProgram != 0;
+    if (storageSize != size || asTextures != textures) {
+        MakeStorage(size, textures);
+    }
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    if (asTextures) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE,
+                               color, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D_MULTISAMPLE,
+                               depth, 0);
+    } else {
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    }
     usable = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (!usable) {
         std::fprintf(stderr, "snipwire: no multisampled frame; edges are drawn unsmoothed\n");

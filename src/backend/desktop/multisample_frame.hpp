@@ -18,6 +18,10 @@ public:
     MultisampleFrame& operator=(const MultisampleFrame&) = delete;
     ~MultisampleFrame();
 
+    // Makes the storage of the frame's samples for this size, most of the frame's making: on
+    // the drawing context, or on another of its share group (SharedGlContext) meanwhile, which
+    // must be done with it before the drawing context prepares the frame.
+    void MakeStorage(glm::ivec2 size);
     // Makes the frame for this size, if it is not made for it already.
     void Prepare(glm::ivec2 size);
     // Binds the frame to draw into, made again when the window's size has changed. Where the
@@ -29,12 +33,18 @@ public:
 
 private:
     void Make(glm::ivec2 size);
+    void MakeStorage(glm::ivec2 size, bool textures);
     void Release();
+    void ReleaseStorage();
     bool MakeResolveProgram();
 
     GLuint framebuffer = 0;
-    GLuint color = 0;  // a multisampled texture where the resolve program reads it
+    GLuint color = 0;
     GLuint depth = 0;
+    // Multisampled textures where the resolve program reads the colour, else renderbuffers to
+    // blit.
+    bool asTextures = false;
+    glm::ivec2 storageSize{0};
     // Mesa's software renderer compiles the shader of a blit resolve afresh in every run
     // (some 45 ms at the first frame), where a program of the game's own comes from its shader
     // cache: the program needs OpenGL ES 3.1, and without it the frame is blitted.

@@ -2,41 +2,13 @@
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3native.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define SW_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SW_LEAK_CHECKED 1
-#endif
-#endif
-
-#if SW_LEAK_CHECKED
-#include <dlfcn.h>
-#include <link.h>
-
-#include <cstring>
-#endif
+#include "backend/desktop/gl_context.hpp"
 
 namespace sw {
 namespace {
-
-// Mesa's driver keeps a few allocations for the life of the process, reachable only from its
-// own globals, and unloads itself at exit before the leak checker of a sanitized build looks:
-// the checker would then report leaks with no name to suppress them by. Pinning the loaded
-// drivers keeps those globals in view.
-void KeepGlDriversLoaded() {
-#if SW_LEAK_CHECKED
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            if (std::strstr(info->dlpi_name, "_dri.so") != nullptr) {
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            }
-            return 0;
-        },
-        nullptr);
-#endif
-}
 
 std::string lastGlfwError;
 
@@ -70,16 +42,9 @@ bool Window::Open(int width, int height, std::string& error) {
     if (!connected && !Connect(error)) {
         return false;
     }
-    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
-    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    // The context is made apart from the window (GlContext), so that it can be made meanwhile.
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
-    // Frames are drawn, multisampled and with their depth, elsewhere (MultisampleFrame) and
-    // only copied in: the window's own framebuffer needs neither.
-    glfwWindowHint(GLFW_DEPTH_BITS, 0);
-    glfwWindowHint(GLFW_STENCIL_BITS, 0);
-    glfwWindowHint(GLFW_SAMPLES, 0);
     handle = glfwCreateWindow(width, height, "Snipwire", nullptr, nullptr);
     if (handle == nullptr) {
         error = lastGlfwError.empty() ? "cannot open a window" : lastGlfwError;
@@ -87,9 +52,6 @@ bool Window::Open(int width, int height, std::string& error) {
         connected = false;
         return false;
     }
-    glfwMakeContextCurrent(handle);
-    KeepGlDriversLoaded();
-    glfwSwapInterval(1);
     glfwSetWindowUserPointer(handle, this);
     glfwSetMouseButtonCallback(handle, &Window::OnMouseButton);
     glfwSetCursorPosCallback(handle, &Window::OnCursorMove);
@@ -100,20 +62,22 @@ bool Window::Open(int width, int height, std::string& error) {
     return true;
 }
 
-void Window::MakeContextCurrent() {
-    glfwMakeContextCurrent(handle);
+bool Window::Open(int width, int height, GlContext& context, std::string& error) {
+    if (!Open(width, height, error)) {
+        return false;
+    }
+    if (!context.made() && !context.Create(error)) {
+        return false;
+    }
+    return context.AttachWindow(nativeHandle(), error);
 }
 
-void Window::ReleaseContext() {
-    glfwMakeContextCurrent(nullptr);
+unsigned long Window::nativeHandle() const {
+    return glfwGetX11Window(handle);
 }
 
 void Window::PollEvents() {
     glfwPollEvents();
-}
-
-void Window::SwapBuffers() {
-    glfwSwapBuffers(handle);
 }
 
 bool Window::ShouldClose() const {

@@ -12,8 +12,10 @@ struct GLFWwindow;
 
 namespace sw {
 
-// The game's window: GLFW with an OpenGL ES 3.0 context made through EGL, resizable, with
-// vsync. The left mouse button is the game's pointer.
+class GlContext;
+
+// The game's window: GLFW, resizable, drawn to by a GlContext. The left mouse button is the
+// game's pointer.
 class Window {
 public:
     static constexpr int kDefaultWidth = 540;
@@ -27,9 +29,14 @@ public:
     // Connects to the display; false with a one-line reason when there is none.
     bool Connect(std::string& error);
     // Opens the window, connecting first if Connect has not; false with a one-line reason when
-    // there is no display or it cannot give GLES 3. Most of a windowed start is spent making
-    // the context here, so work that needs none can run on another thread meanwhile.
+    // there is no display.
     bool Open(int width, int height, std::string& error);
+    // Opens the window and has `context` draw to it, current on this thread; the context is
+    // made here unless it was made already (on any thread, and released there). False with a
+    // one-line reason when there is no display or it cannot give GLES 3.
+    bool Open(int width, int height, GlContext& context, std::string& error);
+    // The X window, for a GlContext to draw to.
+    unsigned long nativeHandle() const;
 
     // Mouse events go to pointer while it is set.
     PointerRouter* pointer = nullptr;
@@ -38,13 +45,7 @@ public:
     // Told whether the window can be seen and used: false on focus loss or minimising.
     std::function<void(bool visible)> onVisibilityChanged;
 
-    // The window's GL context is current on one thread at a time: where Open ran, until it is
-    // released there and made current on another.
-    void MakeContextCurrent();
-    static void ReleaseContext();
-
     void PollEvents();
-    void SwapBuffers();
     bool ShouldClose() const;
     glm::ivec2 framebufferSize() const;
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "backend/desktop/gl_context.hpp"
 #include "backend/desktop/multisample_frame.hpp"
 #include "backend/desktop/window.hpp"
 #include "backend/gl/renderer.hpp"
@@ -41,7 +42,7 @@ protected:
             GTEST_SKIP() << "no X display, and Xvfb would not start";
         }
         std::string error;
-        ASSERT_TRUE(window.Open(kWidth, kHeight, error)) << error;
+        ASSERT_TRUE(window.Open(kWidth, kHeight, context, error)) << error;
         ASSERT_TRUE(renderer.emplace().Init(error)) << error;
         engine.emplace(3, storage);
         engine->SetBuildList(content::BuildList());
@@ -109,6 +110,7 @@ protected:
     }
 
     Window window;
+    GlContext context;
     std::optional<Renderer> renderer;
     MultisampleFrame frame;
     MemoryPrefsStorage storage;

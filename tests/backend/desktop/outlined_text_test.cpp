@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "backend/desktop/gl_context.hpp"
 #include "backend/desktop/window.hpp"
 #include "backend/gl/font_atlas.hpp"
 #include "backend/gl/quad_batch.hpp"
@@ -33,7 +34,8 @@ protected:
             GTEST_SKIP() << "no X display, and Xvfb would not start";
         }
         std::string error;
-        ASSERT_TRUE(window.Open(Window::kDefaultWidth, Window::kDefaultHeight, error)) << error;
+        ASSERT_TRUE(window.Open(Window::kDefaultWidth, Window::kDefaultHeight, context, error))
+            << error;
         ASSERT_TRUE(font.Load(kFontPath, error)) << error;
         ASSERT_TRUE(batch.emplace().Init(error)) << error;
         texture = UploadFontTexture(font);
@@ -92,6 +94,7 @@ protected:
     }
 
     Window window;
+    GlContext context;
     FontAtlas font;
     std::optional<QuadBatch> batch;
     GLuint texture = 0;

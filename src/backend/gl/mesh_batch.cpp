@@ -187,18 +187,7 @@ MeshBatch::~MeshBatch() {
     glDeleteProgram(program);
 }
 
-bool MeshBatch::Init(const MeshLibrary& library, std::string& error) {
-    const std::string vertex = std::string("#version 300 es") + kFrameVertexOutputs + kVertexShader;
-    const std::string fragment = std::string("#version 300 es\nprecision highp float;") +
-                                 kFrameFragmentInputs + kFragmentShader;
-    program = BuildProgram(vertex.c_str(), fragment.c_str(), error);
-    if (program == 0) {
-        return false;
-    }
-    viewProjection = glGetUniformLocation(program, "uViewProjection");
-    camera = glGetUniformLocation(program, "uCamera");
-    fogColor = glGetUniformLocation(program, "uFogColor");
-
+MeshBatch::MeshBatch(const MeshLibrary& library) {
     int at = 0;
     for (const MeshData& mesh : library.meshes()) {
         offsets.push_back(at);
@@ -211,6 +200,19 @@ bool MeshBatch::Init(const MeshLibrary& library, std::string& error) {
         }
         at += static_cast<int>(mesh.vertices.size());
     }
+}
+
+bool MeshBatch::Init(std::string& error) {
+    const std::string vertex = std::string("#version 300 es") + kFrameVertexOutputs + kVertexShader;
+    const std::string fragment = std::string("#version 300 es\nprecision highp float;") +
+                                 kFrameFragmentInputs + kFragmentShader;
+    program = BuildProgram(vertex.c_str(), fragment.c_str(), error);
+    if (program == 0) {
+        return false;
+    }
+    viewProjection = glGetUniformLocation(program, "uViewProjection");
+    camera = glGetUniformLocation(program, "uCamera");
+    fogColor = glGetUniformLocation(program, "uFogColor");
     for (Buffers& buffers : ring) {
         MakeBuffers(buffers.vao, buffers.vbo, buffers.ibo);
     }

@@ -44,13 +44,15 @@ struct MeshView {
 // camera.
 class MeshBatch {
 public:
-    MeshBatch() = default;
+    // Stores each part of the library's meshes with its distinct vertices once: no GL, so it
+    // may be done on another thread while the context is being made.
+    explicit MeshBatch(const MeshLibrary& library);
     MeshBatch(const MeshBatch&) = delete;
     MeshBatch& operator=(const MeshBatch&) = delete;
     ~MeshBatch();
 
     // Needs a current GLES 3 context.
-    bool Init(const MeshLibrary& library, std::string& error);
+    bool Init(std::string& error);
     int first(int mesh) const { return offsets[static_cast<size_t>(mesh)]; }
 
     // Opaque draws are drawn nearest first, so the depth test spares the shading of what they

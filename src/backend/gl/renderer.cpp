@@ -86,7 +86,7 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Init(std::string& error) {
-    if (!meshes.Init(library, error) || !batch.Init(error) || !groundBatch.Init(error, &batch)) {
+    if (!meshes.Init(error) || !batch.Init(error) || !groundBatch.Init(error, &batch)) {
         return false;
     }
     if (!fontLoadTried) {

@@ -45,6 +45,8 @@ constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-B
 // text, and last the screen UI.
 class Renderer {
 public:
+    // Makes the meshes and readies them for drawing, without GL: another thread may construct
+    // the renderer while the context is being made.
     Renderer() = default;
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -116,7 +118,7 @@ private:
     FontAtlas font;
     bool fontLoadTried = false;
     QuadBatch batch;
-    MeshBatch meshes;
+    MeshBatch meshes{library};
     GLuint fontTexture = 0;
     QuadBatch groundBatch;  // soft shadows, under everything blended
     std::vector<MeshDraw> opaque;

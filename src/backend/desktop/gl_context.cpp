@@ -19,6 +19,8 @@
 #if SW_LEAK_CHECKED
 #include <dlfcn.h>
 #include <link.h>
+
+#include <vector>
 #endif
 
 namespace sw {
@@ -33,14 +35,21 @@ constexpr EGLint kVersion[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_V
 // drivers keeps those globals in view.
 void KeepGlDriversLoaded() {
 #if SW_LEAK_CHECKED
+    // Named while walking the loaded objects and opened after: opening one inside the walk
+    // would take the loader's locks in the other order than a dlopen on another thread (GLFW's,
+    // while the window opens) takes them, and the two would wait on each other for ever.
+    std::vector<std::string> drivers;
     dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
+        [](dl_phdr_info* info, size_t, void* found) {
             if (std::strstr(info->dlpi_name, "_dri.so") != nullptr) {
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                static_cast<std::vector<std::string>*>(found)->emplace_back(info->dlpi_name);
             }
             return 0;
         },
-        nullptr);
+        &drivers);
+    for (const std::string& driver : drivers) {
+        dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
 #endif
 }
 

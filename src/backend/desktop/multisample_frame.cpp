@@ -59,7 +59,6 @@ void MultisampleFrame::Release() {
         glDeleteFramebuffers(1, &framebuffer);
     }
     framebuffer = 0;
-    madeSize = glm::ivec2(0);
     usable = false;
     ReleaseStorage();
 }

@@ -4,13 +4,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <string>
 #include <unordered_map>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "backend/gl/frame_inputs.hpp"
 #include "backend/gl/gl_program.hpp"
 
 namespace sw {
@@ -19,31 +17,33 @@ namespace {
 // Soft toon shading: the sun's light comes in two soft steps, the sky and the ground light the
 // rest from above and below, and a rim light from behind outlines every shape against the
 // track. Lit per pixel, so rounded meshes shade smoothly. Fog fades far things into the sky's
-// haze. Each shader follows the version (and the fragment shader the precision) and the
-// frame's inputs (frame_inputs.hpp).
-const char* const kVertexShader = R"(
+// haze.
+const char* const kVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aStripes;
 uniform mat4 uViewProjection;
 uniform vec3 uCamera;
+out vec4 vColor;
+// The normal, and in w the band of the track's stripes: the software renderer sets up every
+// output of a triangle four floats at a time, so the band rides with the normal.
+out vec4 vNormalBand;
+out vec3 vToCamera;
 void main() {
     vColor = aColor;
-    // The normal, and in w the band of the track's stripes: the software renderer sets up every
-    // output of a triangle four floats at a time, so the band rides with the normal. Below
-    // zero no stripes: the band is only used on the track.
-    vSurface = vec4(aNormal, aStripes > 0.5 ? aPosition.z * 0.25 : -1.0);
+    // Below zero no stripes: the band is only used on the track.
+    vNormalBand = vec4(aNormal, aStripes > 0.5 ? aPosition.z * 0.25 : -1.0);
     vToCamera = uCamera - aPosition;
-    // What a mesh does not need is filled, each part differently (see frame_inputs.hpp).
-    vCell = aColor * 0.5;
-    vReach = aPosition.xy * 0.5;
-    vOutline = aColor * 0.25;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
-const char* const kFragmentShader = R"(
+const char* const kFragmentShader = R"(#version 300 es
+precision highp float;
+in vec4 vColor;
+in vec4 vNormalBand;
+in vec3 vToCamera;
 uniform vec3 uFogColor;
 out vec4 outColor;
 const vec3 kSun = vec3(-0.3292, 0.7682, -0.7133);
@@ -56,7 +56,7 @@ const float kFogEnd = 160.0;
 void main() {
     float distance = length(vToCamera);
     vec3 v = vToCamera / distance;
-    vec3 n = normalize(vSurface.xyz);
+    vec3 n = normalize(vNormalBand.xyz);
     // Open shapes are drawn from both sides: light the side the camera sees.
     if (dot(n, v) < 0.0) {
         n = -n;
@@ -69,11 +69,11 @@ void main() {
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.35 * (1.0 - max(n.y, 0.0));
     // The rim takes the surface's own colour, so a dark body stays dark inside its outline.
     vec3 lit = vColor.rgb * (ambient + sun * kSunColor + rim * kRimColor);
-    if (vSurface.w >= 0.0) {
-        lit *= mix(0.92, 1.0, step(0.5, fract(vSurface.w)));
+    if (vNormalBand.w >= 0.0) {
+        lit *= mix(0.92, 1.0, step(0.5, fract(vNormalBand.w)));
     }
     float fog = clamp((distance - kFogStart) / (kFogEnd - kFogStart), 0.0, 1.0);
-    outColor = vec4(mix(lit, uFogColor, fog), vColor.a * ReadAllInputs());
+    outColor = vec4(mix(lit, uFogColor, fog), vColor.a);
 }
 )";
 
@@ -203,10 +203,7 @@ MeshBatch::MeshBatch(const MeshLibrary& library) {
 }
 
 bool MeshBatch::Init(std::string& error) {
-    const std::string vertex = std::string("#version 300 es") + kFrameVertexOutputs + kVertexShader;
-    const std::string fragment = std::string("#version 300 es\nprecision highp float;") +
-                                 kFrameFragmentInputs + kFragmentShader;
-    program = BuildProgram(vertex.c_str(), fragment.c_str(), error);
+    program = BuildProgram(kVertexShader, kFragmentShader, error);
     if (program == 0) {
         return false;
     }

@@ -6,37 +6,33 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "backend/gl/frame_inputs.hpp"
 #include "backend/gl/gl_program.hpp"
 
 namespace sw {
 namespace {
 
-// Each shader follows the version, STYLE (and in the fragment shader the precision) and the
-// frame's inputs (frame_inputs.hpp).
 const char* const kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
 #if STYLE == 8
 layout(location = 3) in vec4 aCell;
 layout(location = 4) in vec2 aReach;
 layout(location = 5) in vec4 aOutline;
+flat out vec4 vCell;
+flat out vec2 vReach;
+flat out vec4 vOutline;
 #endif
 void main() {
+    vUv = aUv;
     vColor = aColor;
-    // What the quad does not need is filled, each part differently (see frame_inputs.hpp).
-    vSurface = vec4(aUv, aUv * 0.75);
-    vToCamera = aPosition;
 #if STYLE == 8
     vCell = aCell;
     vReach = aReach;
     vOutline = aOutline;
-#else
-    vCell = aColor * 0.5;
-    vReach = aUv * 0.5;
-    vOutline = aColor * 0.25;
 #endif
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
@@ -47,9 +43,15 @@ void main() {
 // panel from paying for texture reads and the shapes' arithmetic, which the software renderer would
 // do for every pixel.
 const char* const kFragmentShader = R"(
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
 uniform sampler2D uFont;
 out vec4 outColor;
 #if STYLE == 8
+flat in vec4 vCell;
+flat in vec2 vReach;
+flat in vec4 vOutline;
 // The glyph's coverage at uv; nothing outside its own cell, so that its neighbours in the
 // atlas never show through the grown quad.
 float Tap(vec2 uv) {
@@ -57,12 +59,19 @@ float Tap(vec2 uv) {
     return texture(uFont, uv).r * inside.x * inside.y;
 }
 #endif
+// 1 for any uv. Styles that need less than all of vUv and vColor still read all of them: the
+// software driver generates a triangle set-up function for each set of inputs that programs
+// read, at the first draw of each, and the first picture waits for every one.
+float ReadAllOfUv() {
+    return min(1.0, 1.0 + abs(vUv.x) + abs(vUv.y));
+}
 void main() {
-    vec2 uv = vSurface.xy;
-    vec2 p = uv * 2.0 - 1.0;
+    vec2 p = vUv * 2.0 - 1.0;
     float alpha = 1.0;
-#if STYLE == 1
-    alpha = texture(uFont, uv).r;
+#if STYLE == 0
+    alpha = ReadAllOfUv();
+#elif STYLE == 1
+    alpha = texture(uFont, vUv).r;
 #elif STYLE == 2
     alpha = pow(max(1.0 - length(p), 0.0), 2.0);
 #elif STYLE == 3
@@ -74,8 +83,8 @@ void main() {
     alpha = smoothstep(0.55, 1.35, length(p * vec2(1.0, 0.8)));
 #elif STYLE == 6
     // Each shape as a signed distance (negative inside), smoothed over one pixel.
-    float shape = floor(uv.x * 0.5);
-    p = vec2(uv.x - 2.0 * shape, uv.y) * 2.0 - 1.0;
+    float shape = floor(vUv.x * 0.5);
+    p = vec2(vUv.x - 2.0 * shape, vUv.y) * 2.0 - 1.0;
     float d;
     if (shape < 0.5) {  // circle
         d = length(p) - 0.72;
@@ -120,8 +129,8 @@ void main() {
 #elif STYLE == 7
     vec3 zenith = vec3(0.23, 0.52, 0.92);
     // The sky is given opaque.
-    outColor = vec4(mix(vColor.rgb, zenith, pow(clamp(uv.y, 0.0, 1.0), 0.8)),
-                    vColor.a * ReadAllInputs());
+    outColor = vec4(mix(vColor.rgb, zenith, pow(clamp(vUv.y, 0.0, 1.0), 0.8)),
+                    vColor.a * ReadAllOfUv());
     return;
 #elif STYLE == 8
     // The rim is the glyph seen from eight points around, blended over each other as copies
@@ -132,15 +141,15 @@ void main() {
                                     vec2(0.7071, -0.7071));
     float bare = 1.0;
     for (int i = 0; i < 8; ++i) {
-        bare *= 1.0 - vOutline.a * Tap(uv + kAround[i] * vReach);
+        bare *= 1.0 - vOutline.a * Tap(vUv + kAround[i] * vReach);
     }
-    float fill = vColor.a * Tap(uv);
+    float fill = vColor.a * Tap(vUv);
     float rim = (1.0 - bare) * (1.0 - fill);
     alpha = fill + rim;
     if (alpha < 0.004) {
         discard;
     }
-    outColor = vec4((vColor.rgb * fill + vOutline.rgb * rim) / alpha, alpha * ReadAllInputs());
+    outColor = vec4((vColor.rgb * fill + vOutline.rgb * rim) / alpha, alpha);
     return;
 #endif
 #if STYLE != 0
@@ -148,7 +157,7 @@ void main() {
         discard;
     }
 #endif
-    outColor = vec4(vColor.rgb, vColor.a * alpha * ReadAllInputs());
+    outColor = vec4(vColor.rgb, vColor.a * alpha);
 }
 )";
 
@@ -186,9 +195,8 @@ bool QuadBatch::Init(std::string& error, QuadBatch* programsOf) {
 bool QuadBatch::BuildPrograms(std::string& error) {
     for (size_t style = 0; style < ownPrograms.size(); ++style) {
         const std::string header = "#version 300 es\n#define STYLE " + std::to_string(style);
-        const std::string vertex = header + kFrameVertexOutputs + kVertexShader;
-        const std::string fragment =
-            header + "\nprecision mediump float;" + kFrameFragmentInputs + kFragmentShader;
+        const std::string vertex = header + kVertexShader;
+        const std::string fragment = header + kFragmentShader;
         Program& program = ownPrograms[style];
         program.id = BuildProgram(vertex.c_str(), fragment.c_str(), error);
         if (program.id == 0) {

@@ -92,7 +92,11 @@ bool MultisampleFrame::MakeResolveProgram() {
 }
 
 void MultisampleFrame::MakeStorage(glm::ivec2 size) {
-    MakeStorage(glm::max(size, glm::ivec2(1)), CanResolveByProgram());
+    // Renderbuffers are left to the drawing context: Mesa leaks their storage when the shared
+    // context that made them has gone.
+    if (CanResolveByProgram()) {
+        MakeStorage(glm::max(size, glm::ivec2(1)), true);
+    }
 }
 
 void MultisampleFrame::MakeStorage(glm::ivec2 size, bool textures) {
@@ -100,16 +104,15 @@ void MultisampleFrame::MakeStorage(glm::ivec2 size, bool textures) {
     storageSize = size;
     asTextures = textures;
     if (asTextures) {
-        // Textures, not renderbuffers, for the depth too: Mesa leaks a renderbuffer's storage
-        // that was made on a shared context which has gone since.
+        // A texture for the depth too, so that a shared context may make it (see above).
         glGenTextures(1, &color);
         glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, color);
         glTexStorage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, kSamples, GL_RGBA8, size.x, size.y,
                                   GL_TRUE);
         glGenTextures(1, &depth);
         glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, depth);
-        glTexStorage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, kSamples, GL_DEPTH_COMPONENT24,
-                                  size.x, size.y, GL_TRUE);
+        glTexStorage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, kSamples, GL_DEPTH_COMPONENT24, size.x,
+                                  size.y, GL_TRUE);
         glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
         return;
     }

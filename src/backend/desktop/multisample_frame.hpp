@@ -20,7 +20,8 @@ public:
 
     // Makes the storage of the frame's samples for this size, most of the frame's making: on
     // the drawing context, or on another of its share group (SharedGlContext) meanwhile, which
-    // must be done with it before the drawing context prepares the frame.
+    // must be done with it before the drawing context prepares the frame. Where the driver
+    // resolves by blitting, the storage is left to Prepare.
     void MakeStorage(glm::ivec2 size);
     // Makes the frame for this size, if it is not made for it already.
     void Prepare(glm::ivec2 size);

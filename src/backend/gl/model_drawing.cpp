@@ -94,16 +94,18 @@ Renderer::PoseSlot& Renderer::TrackPose(const Animator& bodyAnimator, const Engi
                              [&](const PoseSlot& s) { return s.animator == &animator; });
     const glm::vec3 position = animator.transform().position();
     if (slot == poses.end()) {
-        poses.push_back({&animator, PoseTracker(), position, false});
+        poses.push_back({&animator, PoseTracker(), position});
         slot = poses.end() - 1;
     }
-    // The body and both boots share one animator: it steps once a frame.
-    if (!slot->seen) {
+    // The body and both boots share one animator: it steps once a frame of the game, however
+    // often that frame is drawn.
+    if (slot->steppedFrame != engine.time.frameCount) {
         const bool moved = glm::length(position - slot->lastPosition) > 1e-4f;
         slot->tracker.Step(animator, moved, engine.time.deltaTime);
         slot->lastPosition = position;
-        slot->seen = true;
+        slot->steppedFrame = engine.time.frameCount;
     }
+    slot->seen = true;
     return *slot;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,8 @@ private:
         Ref<const Animator> animator;
         PoseTracker tracker;
         glm::vec3 lastPosition{0.f};
-        bool seen = false;
+        int64_t steppedFrame = -1;  // the game's frame it last stepped in
+        bool seen = false;          // by the draw under way
     };
     struct View {
         glm::mat4 viewProjection{1.f};
@@ -155,7 +157,6 @@ private:
     DrawScratch scratch;
     int cubeMesh = 0;
     glm::vec3 sky = kSkyColor;
-    bool firstFrame = true;
 };
 
 }  // namespace sw

@@ -160,5 +160,20 @@ TEST_F(ModelDrawingTest, TheBootsStandWhereTheyWereLeft) {
     }
 }
 
+// The window draws its first frame twice, once to rehearse it (MultisampleFrame::Rehearse), and
+// a frame drawn again must look as it did: the body's pose moves on with the frames, not the
+// draws.
+TEST_F(ModelDrawingTest, AFrameDrawnAgainLooksTheSame) {
+    Step(20);
+    const auto picture = [&] {
+        Draw();
+        std::vector<unsigned char> pixels(static_cast<size_t>(kWidth * kHeight) * 4);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    const std::vector<unsigned char> once = picture();
+    EXPECT_TRUE(once == picture());
+}
+
 }  // namespace
 }  // namespace sw

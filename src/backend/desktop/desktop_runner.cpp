@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <thread>
 
 #include "backend/common/app_visibility.hpp"
@@ -54,13 +55,15 @@ double FrameTime(bool fixedStep, double stepTime, int64_t frames, Clock::time_po
 // plays the first frame's logic: loading the GL driver is most of a windowed start, and none
 // of that needs the window. The renderer's meshes and font glyphs, which need no context
 // either, are made on a third thread meanwhile, and the frame's storage on a fourth with a
-// context of its own once the driver is loaded.
+// context of its own once the driver is loaded. Given the first frame's logic meanwhile, that
+// thread also rehearses drawing it (MultisampleFrame::Rehearse) before the storage is needed.
 class GlStart {
 public:
     GlStart(GlContext& context, std::optional<Renderer>& renderer, MultisampleFrame& frame)
         : context(context) {
         std::thread prepare([&renderer] { renderer.emplace().LoadFont(); });
-        thread = std::thread([this, &renderer, &frame, prepare = std::move(prepare)]() mutable {
+        thread = std::thread([this, &renderer, &frame, prepare = std::move(prepare),
+                              firstFrameTaken = firstFrameGiven.get_future()]() mutable {
             // The size the window opens at; a window resized meanwhile gets its frame remade
             // at the first draw.
             const glm::ivec2 size{Window::kDefaultWidth, Window::kDefaultHeight};
@@ -75,6 +78,10 @@ public:
             }
             prepare.join();
             ready = ready && renderer->Init(why);
+            const Engine* firstFrame = firstFrameTaken.get();
+            if (ready && firstFrame != nullptr) {
+                frame.Rehearse([&] { renderer->Draw(*firstFrame, size); });
+            }
             if (storage.joinable()) {
                 storage.join();
             }
@@ -86,11 +93,24 @@ public:
     }
     GlStart(const GlStart&) = delete;
     GlStart& operator=(const GlStart&) = delete;
-    ~GlStart() { Wait(); }
+    ~GlStart() {
+        GiveFirstFrame(nullptr);
+        Wait();
+    }
+
+    // Hands over the engine once the first frame's logic has run, to rehearse drawing it; its
+    // scene must stay untouched until Finish.
+    void GiveFirstFrame(const Engine* engine) {
+        if (!firstFrameSet) {
+            firstFrameSet = true;
+            firstFrameGiven.set_value(engine);
+        }
+    }
 
     // Waits for the start and has the context draw to the window, current on this thread;
     // false when it could not, error() saying why.
     bool Finish(const Window& window) {
+        GiveFirstFrame(nullptr);
         if (!Wait()) {
             return false;
         }
@@ -114,6 +134,8 @@ private:
     bool ready = false;
     bool attached = false;
     std::string why;
+    std::promise<const Engine*> firstFrameGiven;
+    bool firstFrameSet = false;
     std::thread thread;
 };
 
@@ -154,7 +176,7 @@ std::optional<RunSummary> RunWindowed(const Options& options, const std::vector<
         std::fprintf(stderr, "snipwire: no display (%s)\n", error.c_str());
         return std::nullopt;
     }
-    AudioPlayer audio(SoundsFolder());
+    std::optional<AudioPlayer> audio;
 
     std::optional<RunEngine> run;
     if ((summary.exitCode = OpenRun(options, scenes, firstScene, summary.seed, run)) != 0) {
@@ -190,12 +212,20 @@ std::optional<RunSummary> RunWindowed(const Options& options, const std::vector<
             keyboard.Apply(engine);
         }
         // What a button press between frames asked for; the frame would drop it.
-        PlayAudio(audio, engine);
+        if (audio) {
+            PlayAudio(*audio, engine);
+        }
         const double frameTime = FrameTime(fixedStep, stepTime, summary.frames, last);
         engine.Frame(frameTime);
         runTime += frameTime;
         ++summary.frames;
-        PlayAudio(audio, engine);
+        if (!audio) {
+            // The sound device opens (some 7 ms, even where there is none) while the GL thread
+            // rehearses drawing the first frame, which reads the scene and not its sounds.
+            glStart.GiveFirstFrame(&engine);
+            audio.emplace(SoundsFolder());
+        }
+        PlayAudio(*audio, engine);
         if (!glStart.Finish(window)) {
             std::fprintf(stderr, "error: cannot draw: %s\n", glStart.error().c_str());
             summary.exitCode = 1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <GLES3/gl3.h>
 #include <glm/vec2.hpp>
 
@@ -32,12 +34,20 @@ public:
     // reading (a screenshot) and drawing.
     void Resolve();
 
+    // Draws a frame with `draw` into a frame of this kind one pixel in size, and resolves it.
+    // A driver that generates its code for each state at the state's first draw (Mesa's
+    // software renderer: some 25 ms of a first frame) then has that code when the window's first
+    // frame is drawn, and this needs neither the window nor the full-size storage, which may
+    // still be in the making on another context meanwhile.
+    void Rehearse(const std::function<void()>& draw);
+
 private:
     void Make(glm::ivec2 size);
     void MakeStorage(glm::ivec2 size, bool textures);
     void Release();
     void ReleaseStorage();
     bool MakeResolveProgram();
+    void ResolveInto(GLuint target, GLuint samples, GLuint samplesColor, glm::ivec2 size) const;
 
     GLuint framebuffer = 0;
     GLuint color = 0;

@@ -184,12 +184,6 @@ void Renderer::Draw(const Engine& engine, glm::ivec2 framebuffer) {
         PlaceScenery(engine);
         AddScenery(view);
         DrawMeshes(opaque, false, view);
-        // The first frame's later passes are where the software driver generates most of its
-        // shader code: handed the sky and the opaque scene first, its threads draw them
-        // meanwhile. A flush in every frame made the submission wait on them instead.
-        if (firstFrame) {
-            glFlush();
-        }
         std::sort(blended.begin(), blended.end(),
                   [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
         glDepthMask(GL_FALSE);
@@ -203,7 +197,6 @@ void Renderer::Draw(const Engine& engine, glm::ivec2 framebuffer) {
     AddUi(engine, screen, font, batch, scratch);
     AddDangerFlash(screen, now);
     batch.Draw(flat, fontTexture);
-    firstFrame = false;
 }
 
 // Displays nothing may cover (the countdown and its plate), over a cleared depth buffer so

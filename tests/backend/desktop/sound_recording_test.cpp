@@ -174,10 +174,11 @@ TEST(SoundRecordingTest, TheWindowPlaysTheMusicAPickupsPopAndTheLoseMusicWhenThe
     };
 
     // The lose music, loud and alone, places the game's clock on the recording. The clock
-    // starts with the first frame, after the device opened and the first scene was built.
+    // starts with the first frame, and the device opens (the recording starts) just after its
+    // logic, so the recording may run up to a frame behind the clock as well as ahead of it.
     const double lose = first["loseMusic"].template get<double>();
     const Match calibration =
-        Find(recording, clip("loseMusic", 0.5, false), at(lose), at(lose + 2.0));
+        Find(recording, clip("loseMusic", 0.5, false), at(lose - kSlack), at(lose + 2.0));
     ASSERT_GT(calibration.score, 0.8) << "the lose music is heard";
     const double offset = static_cast<double>(calibration.at) / rate - lose;
 

@@ -55,14 +55,16 @@ double FrameTime(bool fixedStep, double stepTime, int64_t frames, Clock::time_po
 // plays the first frame's logic: loading the GL driver is most of a windowed start, and none
 // of that needs the window. The renderer's meshes and font glyphs, which need no context
 // either, are made on a third thread meanwhile, and the frame's storage on a fourth with a
-// context of its own once the driver is loaded. Given the first frame's logic meanwhile, that
-// thread also rehearses drawing it (MultisampleFrame::Rehearse) before the storage is needed.
+// context of its own once the driver is loaded, which then clears the window once it is open
+// (SharedGlContext::ClearWindow). Given the first frame's logic meanwhile, the GL thread also
+// rehearses drawing it (MultisampleFrame::Rehearse) before the storage is needed.
 class GlStart {
 public:
     GlStart(GlContext& context, std::optional<Renderer>& renderer, MultisampleFrame& frame)
         : context(context) {
         std::thread prepare([&renderer] { renderer.emplace().LoadFont(); });
         thread = std::thread([this, &renderer, &frame, prepare = std::move(prepare),
+                              windowTaken = windowGiven.get_future(),
                               firstFrameTaken = firstFrameGiven.get_future()]() mutable {
             // The size the window opens at; a window resized meanwhile gets its frame remade
             // at the first draw.
@@ -70,11 +72,18 @@ public:
             ready = this->context.Create(why);
             std::thread storage;
             if (ready) {
-                storage = std::thread([this, &frame, size] {
-                    if (const SharedGlContext shared(this->context); shared.ok()) {
-                        frame.MakeStorage(size);
-                    }
-                });
+                storage = std::thread(
+                    [this, &frame, size, windowTaken = std::move(windowTaken)]() mutable {
+                        if (const SharedGlContext shared(this->context); shared.ok()) {
+                            frame.MakeStorage(size);
+                            // Where this fails, AttachWindow tries again and says why.
+                            std::string ignored;
+                            if (const unsigned long window = windowTaken.get();
+                                window != 0 && this->context.MakeWindowSurface(window, ignored)) {
+                                shared.ClearWindow(this->context);
+                            }
+                        }
+                    });
             }
             prepare.join();
             ready = ready && renderer->Init(why);
@@ -94,8 +103,18 @@ public:
     GlStart(const GlStart&) = delete;
     GlStart& operator=(const GlStart&) = delete;
     ~GlStart() {
+        GiveWindow(0);
         GiveFirstFrame(nullptr);
         Wait();
+    }
+
+    // Hands over the window once it is open, for the storage's thread to clear once
+    // (SharedGlContext::ClearWindow).
+    void GiveWindow(unsigned long nativeWindow) {
+        if (!windowSet) {
+            windowSet = true;
+            windowGiven.set_value(nativeWindow);
+        }
     }
 
     // Hands over the engine once the first frame's logic has run, to rehearse drawing it; its
@@ -110,6 +129,7 @@ public:
     // Waits for the start and has the context draw to the window, current on this thread;
     // false when it could not, error() saying why.
     bool Finish(const Window& window) {
+        GiveWindow(0);
         GiveFirstFrame(nullptr);
         if (!Wait()) {
             return false;
@@ -134,6 +154,8 @@ private:
     bool ready = false;
     bool attached = false;
     std::string why;
+    std::promise<unsigned long> windowGiven;
+    bool windowSet = false;
     std::promise<const Engine*> firstFrameGiven;
     bool firstFrameSet = false;
     std::thread thread;
@@ -176,6 +198,7 @@ std::optional<RunSummary> RunWindowed(const Options& options, const std::vector<
         std::fprintf(stderr, "snipwire: no display (%s)\n", error.c_str());
         return std::nullopt;
     }
+    glStart.GiveWindow(window.nativeHandle());
     std::optional<AudioPlayer> audio;
 
     std::optional<RunEngine> run;

@@ -162,11 +162,18 @@ bool GlContext::Create(std::string& error) {
     return true;
 }
 
-bool GlContext::AttachWindow(unsigned long nativeWindow, std::string& error) {
+bool GlContext::MakeWindowSurface(unsigned long nativeWindow, std::string& error) {
     surface = eglCreateWindowSurface(display, config, nativeWindow, nullptr);
     if (surface == EGL_NO_SURFACE) {
         surface = nullptr;
         error = "cannot draw to the window (EGL error " + std::to_string(eglGetError()) + ")";
+        return false;
+    }
+    return true;
+}
+
+bool GlContext::AttachWindow(unsigned long nativeWindow, std::string& error) {
+    if (surface == nullptr && !MakeWindowSurface(nativeWindow, error)) {
         return false;
     }
     MakeCurrent();
@@ -194,6 +201,16 @@ SharedGlContext::SharedGlContext(const GlContext& with) : display(with.display) 
         context = nullptr;
         return;
     }
+    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
+}
+
+void SharedGlContext::ClearWindow(const GlContext& with) const {
+    if (context == nullptr || with.surface == nullptr) {
+        return;
+    }
+    eglMakeCurrent(display, with.surface, with.surface, context);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFinish();
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
 }
 

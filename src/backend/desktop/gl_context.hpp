@@ -23,8 +23,11 @@ public:
     // with a one-line reason when there is no display or it cannot give GLES 3.
     bool Create(std::string& error);
     bool made() const { return context != nullptr; }
-    // Draws to the X window `nativeWindow` from now on, with vsync, and makes the context
-    // current on this thread.
+    // Makes the surface that draws to the X window `nativeWindow`, from any thread, before
+    // AttachWindow; false with a one-line reason.
+    bool MakeWindowSurface(unsigned long nativeWindow, std::string& error);
+    // Draws to the X window `nativeWindow` from now on (to the surface made for it, if it was),
+    // with vsync, and makes the context current on this thread.
     bool AttachWindow(unsigned long nativeWindow, std::string& error);
 
     // Current on one thread at a time: released on one before it is made current on another.
@@ -58,6 +61,12 @@ public:
     ~SharedGlContext();
 
     bool ok() const { return context != nullptr; }
+
+    // Clears the window surface `with` has made (MakeWindowSurface) once, and lets go of it.
+    // The driver lays out the window's buffer at its first draw there, in page faults its
+    // drawing threads queue up for (some 7 ms of the first frame under Mesa's software
+    // renderer); here that happens while the GlContext's own thread does other work.
+    void ClearWindow(const GlContext& with) const;
 
 private:
     void* display = nullptr;

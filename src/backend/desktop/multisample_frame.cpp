@@ -77,13 +77,13 @@ void MultisampleFrame::ReleaseStorage() {
     storageSize = glm::ivec2(0);
 }
 
-bool MultisampleFrame::MakeResolveProgram() {
+bool MultisampleFrame::MakeResolveProgram(ProgramCache* programs) {
     triedProgram = true;
     if (!CanResolveByProgram()) {
         return false;
     }
     std::string error;
-    resolveProgram = BuildProgram(kResolveVertexShader, kResolveFragmentShader, error);
+    resolveProgram = BuildProgram(kResolveVertexShader, kResolveFragmentShader, error, programs);
     if (resolveProgram == 0) {
         return false;
     }
@@ -128,13 +128,13 @@ void MultisampleFrame::MakeStorage(glm::ivec2 size, bool textures) {
                                      size.y);
 }
 
-void MultisampleFrame::Make(glm::ivec2 size) {
+void MultisampleFrame::Make(glm::ivec2 size, ProgramCache* programs) {
     if (framebuffer != 0) {
         glDeleteFramebuffers(1, &framebuffer);
     }
     madeSize = size;
     if (!triedProgram) {
-        MakeResolveProgram();
+        MakeResolveProgram(programs);
     }
     const bool textures = resolveProgram != 0;
     if (storageSize != size || asTextures != textures) {
@@ -159,10 +159,10 @@ void MultisampleFrame::Make(glm::ivec2 size) {
     }
 }
 
-void MultisampleFrame::Prepare(glm::ivec2 size) {
+void MultisampleFrame::Prepare(glm::ivec2 size, ProgramCache* programs) {
     size = glm::max(size, glm::ivec2(1));
     if (size != madeSize) {
-        Make(size);
+        Make(size, programs);
     }
 }
 

@@ -5,6 +5,8 @@
 
 namespace sw {
 
+class ProgramCache;
+
 // Where a window's frame is drawn with four samples a pixel, which smooth the edges of the
 // gates, the track and the runner, and then resolved into the window. Under Mesa's software
 // renderer a window with a multisampled framebuffer of its own takes some 130 ms longer to
@@ -23,8 +25,9 @@ public:
     // must be done with it before the drawing context prepares the frame. Where the driver
     // resolves by blitting, the storage is left to Prepare.
     void MakeStorage(glm::ivec2 size);
-    // Makes the frame for this size, if it is not made for it already.
-    void Prepare(glm::ivec2 size);
+    // Makes the frame for this size, if it is not made for it already; the resolve program,
+    // made once, comes from the cache where it holds it.
+    void Prepare(glm::ivec2 size, ProgramCache* programs = nullptr);
     // Binds the frame to draw into, made again when the window's size has changed. Where the
     // driver cannot make it, the window's own framebuffer is drawn into, unsmoothed.
     void Begin(glm::ivec2 size);
@@ -33,11 +36,11 @@ public:
     void Resolve();
 
 private:
-    void Make(glm::ivec2 size);
+    void Make(glm::ivec2 size, ProgramCache* programs);
     void MakeStorage(glm::ivec2 size, bool textures);
     void Release();
     void ReleaseStorage();
-    bool MakeResolveProgram();
+    bool MakeResolveProgram(ProgramCache* programs);
 
     GLuint framebuffer = 0;
     GLuint color = 0;

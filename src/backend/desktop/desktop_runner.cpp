@@ -11,9 +11,11 @@
 #include "backend/desktop/audio_player.hpp"
 #include "backend/desktop/gl_context.hpp"
 #include "backend/desktop/multisample_frame.hpp"
+#include "backend/desktop/program_cache_file.hpp"
 #include "backend/desktop/screenshot.hpp"
 #include "backend/desktop/window.hpp"
 #include "backend/gl/pointer_router.hpp"
+#include "backend/gl/program_cache.hpp"
 #include "backend/gl/renderer.hpp"
 #include "backend/headless/input_script.hpp"
 #include "platform/engine.hpp"
@@ -84,18 +86,19 @@ public:
                             }
                         }
                     });
+                programs.Load(ReadProgramCacheFile(ProgramCachePath()));
             }
             prepare.join();
-            ready = ready && renderer->Init(why);
+            ready = ready && renderer->Init(why, &programs);
             const Engine* firstFrame = firstFrameTaken.get();
             if (ready && firstFrame != nullptr) {
-                frame.Rehearse([&] { renderer->Draw(*firstFrame, size); });
+                frame.Rehearse([&] { renderer->Draw(*firstFrame, size); }, &programs);
             }
             if (storage.joinable()) {
                 storage.join();
             }
             if (ready) {
-                frame.Prepare(size);
+                frame.Prepare(size, &programs);
             }
             this->context.Release();
         });
@@ -142,6 +145,14 @@ public:
     }
     const std::string& error() const { return why; }
 
+    // Keeps the programs compiled in this start for the next one; after the first picture,
+    // which it would only delay.
+    void KeepPrograms() const {
+        if (programs.changed()) {
+            WriteProgramCacheFile(ProgramCachePath(), programs.Save());
+        }
+    }
+
 private:
     bool Wait() {
         if (thread.joinable()) {
@@ -158,6 +169,7 @@ private:
     bool windowSet = false;
     std::promise<const Engine*> firstFrameGiven;
     bool firstFrameSet = false;
+    ProgramCache programs;
     std::thread thread;
 };
 
@@ -261,6 +273,9 @@ std::optional<RunSummary> RunWindowed(const Options& options, const std::vector<
             summary.exitCode = 1;
         }
         context.SwapBuffers();
+        if (summary.frames == 1) {
+            glStart.KeepPrograms();
+        }
         if (observer != nullptr && observer->AfterFrame(engine)) {
             break;
         }

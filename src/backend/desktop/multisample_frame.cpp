@@ -132,13 +132,13 @@ void MultisampleFrame::ReleaseStorage() {
     storageSize = glm::ivec2(0);
 }
 
-bool MultisampleFrame::MakeResolveProgram() {
+bool MultisampleFrame::MakeResolveProgram(ProgramCache* programs) {
     triedProgram = true;
     if (!CanResolveByProgram()) {
         return false;
     }
     std::string error;
-    resolveProgram = BuildProgram(kResolveVertexShader, kResolveFragmentShader, error);
+    resolveProgram = BuildProgram(kResolveVertexShader, kResolveFragmentShader, error, programs);
     if (resolveProgram == 0) {
         return false;
     }
@@ -161,14 +161,14 @@ void MultisampleFrame::MakeStorage(glm::ivec2 size, bool textures) {
     MakeSamples(size, textures, color, depth);
 }
 
-void MultisampleFrame::Make(glm::ivec2 size) {
+void MultisampleFrame::Make(glm::ivec2 size, ProgramCache* programs) {
     if (framebuffer != 0) {
         glDeleteFramebuffers(1, &framebuffer);
         framebuffer = 0;
     }
     madeSize = size;
     if (!triedProgram) {
-        MakeResolveProgram();
+        MakeResolveProgram(programs);
     }
     const bool textures = resolveProgram != 0;
     if (storageSize != size || asTextures != textures) {
@@ -182,10 +182,10 @@ void MultisampleFrame::Make(glm::ivec2 size) {
     }
 }
 
-void MultisampleFrame::Prepare(glm::ivec2 size) {
+void MultisampleFrame::Prepare(glm::ivec2 size, ProgramCache* programs) {
     size = glm::max(size, glm::ivec2(1));
     if (size != madeSize) {
-        Make(size);
+        Make(size, programs);
     }
 }
 
@@ -223,9 +223,9 @@ void MultisampleFrame::ResolveInto(GLuint target, GLuint samples, GLuint samples
     glBindVertexArray(0);
 }
 
-void MultisampleFrame::Rehearse(const std::function<void()>& draw) {
+void MultisampleFrame::Rehearse(const std::function<void()>& draw, ProgramCache* programs) {
     if (!triedProgram) {
-        MakeResolveProgram();
+        MakeResolveProgram(programs);
     }
     const bool textures = resolveProgram != 0;
     const glm::ivec2 pixel(1);

@@ -7,6 +7,8 @@
 
 namespace sw {
 
+class ProgramCache;
+
 // Where a window's frame is drawn with four samples a pixel, which smooth the edges of the
 // gates, the track and the runner, and then resolved into the window. Under Mesa's software
 // renderer a window with a multisampled framebuffer of its own takes some 130 ms longer to
@@ -25,8 +27,9 @@ public:
     // must be done with it before the drawing context prepares the frame. Where the driver
     // resolves by blitting, the storage is left to Prepare.
     void MakeStorage(glm::ivec2 size);
-    // Makes the frame for this size, if it is not made for it already.
-    void Prepare(glm::ivec2 size);
+    // Makes the frame for this size, if it is not made for it already; the resolve program,
+    // made once, comes from the cache where it holds it.
+    void Prepare(glm::ivec2 size, ProgramCache* programs = nullptr);
     // Binds the frame to draw into, made again when the window's size has changed. Where the
     // driver cannot make it, the window's own framebuffer is drawn into, unsmoothed.
     void Begin(glm::ivec2 size);
@@ -38,15 +41,16 @@ public:
     // A driver that generates its code for each state at the state's first draw (Mesa's
     // software renderer: some 25 ms of a first frame) then has that code when the window's first
     // frame is drawn, and this needs neither the window nor the full-size storage, which may
-    // still be in the making on another context meanwhile.
-    void Rehearse(const std::function<void()>& draw);
+    // still be in the making on another context meanwhile. The resolve program comes from
+    // `programs` where it holds it, as in Prepare.
+    void Rehearse(const std::function<void()>& draw, ProgramCache* programs);
 
 private:
-    void Make(glm::ivec2 size);
+    void Make(glm::ivec2 size, ProgramCache* programs);
     void MakeStorage(glm::ivec2 size, bool textures);
     void Release();
     void ReleaseStorage();
-    bool MakeResolveProgram();
+    bool MakeResolveProgram(ProgramCache* programs);
     void ResolveInto(GLuint target, GLuint samples, GLuint samplesColor, glm::ivec2 size) const;
 
     GLuint framebuffer = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "backend/gl/program_cache.hpp"
+
 namespace sw {
 namespace {
 
@@ -31,7 +33,13 @@ GLuint Compile(GLenum stage, const char* source, std::string& error) {
 
 }  // namespace
 
-GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, std::string& error) {
+GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, std::string& error,
+                    ProgramCache* cache) {
+    if (cache != nullptr) {
+        if (const GLuint found = cache->Find(vertexSource, fragmentSource); found != 0) {
+            return found;
+        }
+    }
     const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, error);
     if (vertex == 0) {
         return 0;
@@ -44,12 +52,19 @@ GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, std::s
     const GLuint program = glCreateProgram();
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
+    const bool keep = cache != nullptr && cache->keeps();
+    if (keep) {
+        glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+    }
     glLinkProgram(program);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok == GL_TRUE) {
+        if (keep) {
+            cache->Keep(program, vertexSource, fragmentSource);
+        }
         return program;
     }
     GLint length = 0;

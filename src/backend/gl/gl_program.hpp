@@ -6,7 +6,11 @@
 
 namespace sw {
 
+class ProgramCache;
+
 // Compiles and links a GLSL ES 3.00 program; 0 with the compiler's first complaint on failure.
-GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, std::string& error);
+// With a cache, a program it holds is loaded instead, and one compiled is kept in it.
+GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, std::string& error,
+                    ProgramCache* cache = nullptr);
 
 }  // namespace sw

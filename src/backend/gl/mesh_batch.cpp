@@ -202,8 +202,8 @@ MeshBatch::MeshBatch(const MeshLibrary& library) {
     }
 }
 
-bool MeshBatch::Init(std::string& error) {
-    program = BuildProgram(kVertexShader, kFragmentShader, error);
+bool MeshBatch::Init(std::string& error, ProgramCache* programs) {
+    program = BuildProgram(kVertexShader, kFragmentShader, error, programs);
     if (program == 0) {
         return false;
     }

@@ -13,6 +13,8 @@
 
 namespace sw {
 
+class ProgramCache;
+
 // One mesh part to draw: a range of the shared vertex buffer, where and in what colour.
 struct MeshDraw {
     int first;
@@ -51,8 +53,8 @@ public:
     MeshBatch& operator=(const MeshBatch&) = delete;
     ~MeshBatch();
 
-    // Needs a current GLES 3 context.
-    bool Init(std::string& error);
+    // Needs a current GLES 3 context; the program comes from the cache where it holds it.
+    bool Init(std::string& error, ProgramCache* programs = nullptr);
     int first(int mesh) const { return offsets[static_cast<size_t>(mesh)]; }
 
     // Opaque draws are drawn nearest first, so the depth test spares the shading of what they

@@ -182,28 +182,29 @@ QuadBatch::~QuadBatch() {
     }
 }
 
-bool QuadBatch::Init(std::string& error, QuadBatch* programsOf) {
+bool QuadBatch::Init(std::string& error, QuadBatch* programsOf, ProgramCache* programCache) {
     if (programsOf != nullptr) {
         programs = programsOf->programs;
-    } else if (!BuildPrograms(error)) {
+    } else if (!BuildPrograms(error, programCache)) {
         return false;
     }
     MakeBuffers();
     return true;
 }
 
-bool QuadBatch::BuildPrograms(std::string& error) {
+bool QuadBatch::BuildPrograms(std::string& error, ProgramCache* cache) {
     for (size_t style = 0; style < ownPrograms.size(); ++style) {
         const std::string header = "#version 300 es\n#define STYLE " + std::to_string(style);
         const std::string vertex = header + kVertexShader;
         const std::string fragment = header + kFragmentShader;
         Program& program = ownPrograms[style];
-        program.id = BuildProgram(vertex.c_str(), fragment.c_str(), error);
+        program.id = BuildProgram(vertex.c_str(), fragment.c_str(), error, cache);
         if (program.id == 0) {
             return false;
         }
         program.viewProjection = glGetUniformLocation(program.id, "uViewProjection");
-        // The font is always on the first texture unit: told once, not at every draw.
+        // The font is always on the first texture unit: told once, not at every draw, and
+        // after the build, since a program loaded from a binary has its uniforms reset.
         glUseProgram(program.id);
         glUniform1i(glGetUniformLocation(program.id, "uFont"), 0);
     }

@@ -14,6 +14,8 @@
 
 namespace sw {
 
+class ProgramCache;
+
 // How a quad's fragment shader fills it.
 // Symbol draws one of the shapes of Symbol (symbol_quads.hpp), chosen by where its u range
 // starts; Sky is the vertical gradient from the horizon's colour up to a deeper blue;
@@ -31,8 +33,9 @@ public:
 
     // Needs a current GLES 3 context. A batch given `programsOf` draws with that batch's shader
     // programs, which must outlive it, instead of building its own: each program built costs
-    // the start of a window.
-    bool Init(std::string& error, QuadBatch* programsOf = nullptr);
+    // the start of a window. Programs built come from the cache where it holds them.
+    bool Init(std::string& error, QuadBatch* programsOf = nullptr,
+              ProgramCache* programCache = nullptr);
 
     // Corners bottom-left, bottom-right, top-right, top-left.
     void Add(const std::array<glm::vec3, 4>& corners, glm::vec2 uvMin, glm::vec2 uvMax,
@@ -83,7 +86,7 @@ private:
         Stream outlined;
     };
 
-    bool BuildPrograms(std::string& error);
+    bool BuildPrograms(std::string& error, ProgramCache* cache);
     void MakeBuffers();
     void Append(QuadStyle style);
     // Where a quad's corners land through viewProjection, grown by margin.

@@ -85,8 +85,9 @@ Renderer::~Renderer() {
     }
 }
 
-bool Renderer::Init(std::string& error) {
-    if (!meshes.Init(error) || !batch.Init(error) || !groundBatch.Init(error, &batch)) {
+bool Renderer::Init(std::string& error, ProgramCache* programs) {
+    if (!meshes.Init(error, programs) || !batch.Init(error, nullptr, programs) ||
+        !groundBatch.Init(error, &batch)) {
         return false;
     }
     if (!fontLoadTried) {

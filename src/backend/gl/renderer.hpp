@@ -57,8 +57,9 @@ public:
     // context is being made. Init does it when nobody has. A missing font costs one log line
     // and all text.
     void LoadFont();
-    // Needs a current GLES 3 context.
-    bool Init(std::string& error);
+    // Needs a current GLES 3 context. The shader programs come from the cache where it holds
+    // them, and those compiled are kept in it.
+    bool Init(std::string& error, ProgramCache* programs = nullptr);
     void Draw(const Engine& engine, glm::ivec2 framebuffer);
 
 private:

@@ -1,5 +1,6 @@
 #include "backend/desktop/desktop_runner.hpp"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -441,6 +442,33 @@ TEST_F(DesktopRunTest, AShotThatCannotBeTakenFailsTheRunAndTheRestAreTaken) {
         EXPECT_TRUE(fs::exists(Shot("early.png")));
         EXPECT_NE(said.find(c.error), std::string::npos) << said;
     }
+}
+
+// Ends a run after its first frames.
+class FrameCounter final : public RunObserver {
+public:
+    bool AfterFrame(Engine&) override { return ++frames == 2; }
+
+private:
+    int frames = 0;
+};
+
+TEST_F(DesktopRunTest, TheCompiledShadersAreKeptForTheNextStartWhichCompilesNone) {
+    const std::string cache = (folder / "snipwire" / "programs.bin").string();
+    const auto run = [this] {
+        FrameCounter counter;
+        ASSERT_TRUE(RunWindowed(RunOptions(5.0, "p.json"), ScenesWithoutMenu(),
+                                content::kGameplayScene, nullptr, &counter));
+    };
+    run();
+    struct stat kept {};
+    ASSERT_EQ(stat(cache.c_str(), &kept), 0);
+    EXPECT_GT(kept.st_size, 0);
+    // A start that loads every program has nothing new to keep: the file is not replaced.
+    run();
+    struct stat after {};
+    ASSERT_EQ(stat(cache.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, kept.st_ino);
 }
 
 // Runs the game's binary with extra environment settings; returns its exit code and fills

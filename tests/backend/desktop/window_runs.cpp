@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include <stb_image.h>
 
@@ -60,6 +61,8 @@ void WindowRunTest::SetUp() {
     folder = fs::path(::testing::TempDir()) / (folderPrefix + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
+    // The compiled shaders a run keeps go to the test's folder, not the home's cache.
+    setenv("XDG_CACHE_HOME", folder.c_str(), 1);
 }
 
 void WindowRunTest::TearDown() {

@@ -58,7 +58,7 @@ private:
 };
 
 // Skips without a display; each test gets a folder of its own, kept when it fails so that its
-// pictures can be looked at.
+// pictures can be looked at, and the runs' cache of compiled shaders is kept in it.
 class WindowRunTest : public ::testing::Test {
 protected:
     explicit WindowRunTest(std::string folderPrefix) : folderPrefix(std::move(folderPrefix)) {}

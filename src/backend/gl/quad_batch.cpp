@@ -18,13 +18,15 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec2 vUv;
 out vec4 vColor;
+// An outlined glyph's cell, reach and rim colour. The other styles pass stand-ins made of their
+// own inputs, which they read to no effect (see ReadOutlineInputs).
+flat out vec4 vCell;
+flat out vec2 vReach;
+flat out vec4 vOutline;
 #if STYLE == 8
 layout(location = 3) in vec4 aCell;
 layout(location = 4) in vec2 aReach;
 layout(location = 5) in vec4 aOutline;
-flat out vec4 vCell;
-flat out vec2 vReach;
-flat out vec4 vOutline;
 #endif
 void main() {
     vUv = aUv;
@@ -33,6 +35,11 @@ void main() {
     vCell = aCell;
     vReach = aReach;
     vOutline = aOutline;
+#else
+    // Each unlike every other output, which the linker would merge.
+    vCell = aColor * 0.5;
+    vReach = aUv * 0.5;
+    vOutline = aColor * 0.25;
 #endif
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
@@ -48,10 +55,10 @@ in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uFont;
 out vec4 outColor;
-#if STYLE == 8
 flat in vec4 vCell;
 flat in vec2 vReach;
 flat in vec4 vOutline;
+#if STYLE == 8
 // The glyph's coverage at uv; nothing outside its own cell, so that its neighbours in the
 // atlas never show through the grown quad.
 float Tap(vec2 uv) {
@@ -64,6 +71,15 @@ float Tap(vec2 uv) {
 // read, at the first draw of each, and the first picture waits for every one.
 float ReadAllOfUv() {
     return min(1.0, 1.0 + abs(vUv.x) + abs(vUv.y));
+}
+// 1, having read the outlined glyph's inputs, for the same reason; a uniform that is never set
+// stays 0, which the compiler cannot know, and spares the pixels the reading.
+uniform float uNeverSet;
+float ReadOutlineInputs() {
+    if (uNeverSet != 0.0) {
+        return dot(vCell, vOutline) + dot(vReach, vReach);
+    }
+    return 1.0;
 }
 void main() {
     vec2 p = vUv * 2.0 - 1.0;
@@ -130,7 +146,7 @@ void main() {
     vec3 zenith = vec3(0.23, 0.52, 0.92);
     // The sky is given opaque.
     outColor = vec4(mix(vColor.rgb, zenith, pow(clamp(vUv.y, 0.0, 1.0), 0.8)),
-                    vColor.a * ReadAllOfUv());
+                    vColor.a * ReadAllOfUv() * ReadOutlineInputs());
     return;
 #elif STYLE == 8
     // The rim is the glyph seen from eight points around, blended over each other as copies
@@ -152,6 +168,7 @@ void main() {
     outColor = vec4((vColor.rgb * fill + vOutline.rgb * rim) / alpha, alpha);
     return;
 #endif
+    alpha *= ReadOutlineInputs();
 #if STYLE != 0
     if (alpha * vColor.a < 0.004) {
         discard;

@@ -163,16 +163,17 @@ void Renderer::Draw(const Engine& engine, glm::ivec2 framebuffer) {
     glViewport(0, 0, framebuffer.x, framebuffer.y);
     const Camera* mainCamera = Camera::main(engine);
     sky = mainCamera != nullptr ? glm::vec3(mainCamera->backgroundColor) : kSkyColor;
-    glClearColor(sky.x, sky.y, sky.z, 1.f);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The sky covers every pixel, opaque: only the depth needs clearing, and the sky no blending.
+    glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_BLEND);
     // The sky deepens from the horizon's haze, which the fog also fades to, up to blue.
     batch.AddRect({0.f, 0.f}, screen, glm::vec4(kSkyColor, 1.f), QuadStyle::Sky);
     batch.Draw(flat, fontTexture);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
     const double now = engine.time.time;
     View view;

@@ -160,10 +160,10 @@ TEST_F(ModelDrawingTest, TheBootsStandWhereTheyWereLeft) {
     }
 }
 
-// The window draws its first frame twice, once to rehearse it (MultisampleFrame::Rehearse), and
-// a frame drawn again must look as it did: the body's pose moves on with the frames, not the
-// draws.
-TEST_F(ModelDrawingTest, AFrameDrawnAgainLooksTheSame) {
+// The window draws its first frame twice, once to rehearse it in a frame of one pixel
+// (MultisampleFrame::Rehearse), and the frame must look as if drawn once: the body's pose moves
+// on with the game's frames, not the draws, and the rehearsal leaves the window's frame alone.
+TEST_F(ModelDrawingTest, AFrameDrawnAgainOrRehearsedLooksTheSame) {
     Step(20);
     const auto picture = [&] {
         Draw();
@@ -172,7 +172,9 @@ TEST_F(ModelDrawingTest, AFrameDrawnAgainLooksTheSame) {
         return pixels;
     };
     const std::vector<unsigned char> once = picture();
-    EXPECT_TRUE(once == picture());
+    EXPECT_TRUE(once == picture()) << "drawn again";
+    frame.Rehearse([&] { renderer->Draw(*engine, framebuffer()); }, nullptr);
+    EXPECT_TRUE(once == picture()) << "drawn after a rehearsal";
 }
 
 }  // namespace

@@ -90,9 +90,14 @@ public:
             }
             prepare.join();
             ready = ready && renderer->Init(why, &programs);
-            const Engine* firstFrame = firstFrameTaken.get();
-            if (ready && firstFrame != nullptr) {
-                frame.Rehearse([&] { renderer->Draw(*firstFrame, size); }, &programs);
+            if (ready) {
+                frame.Rehearse(
+                    [&] {
+                        if (const Engine* firstFrame = firstFrameTaken.get()) {
+                            renderer->Draw(*firstFrame, size);
+                        }
+                    },
+                    &programs);
             }
             if (storage.joinable()) {
                 storage.join();

@@ -242,8 +242,10 @@ void MultisampleFrame::Rehearse(const std::function<void()>& draw, ProgramCache*
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor);
     if (const GLuint samples = MakeSampleFramebuffer(textures, samplesColor, samplesDepth);
         samples != 0) {
-        draw();
+        // The resolve goes first: it needs nothing drawn, and `draw` may wait for its scene.
         ResolveInto(target, samples, samplesColor, pixel);
+        glBindFramebuffer(GL_FRAMEBUFFER, samples);
+        draw();
         glDeleteFramebuffers(1, &samples);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -37,7 +37,7 @@ public:
     // reading (a screenshot) and drawing.
     void Resolve();
 
-    // Draws a frame with `draw` into a frame of this kind one pixel in size, and resolves it.
+    // Resolves a frame of this kind one pixel in size, and draws a frame into it with `draw`.
     // A driver that generates its code for each state at the state's first draw (Mesa's
     // software renderer: some 25 ms of a first frame) then has that code when the window's first
     // frame is drawn, and this needs neither the window nor the full-size storage, which may

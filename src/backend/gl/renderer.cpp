@@ -185,7 +185,10 @@ void Renderer::Draw(const Engine& engine, glm::ivec2 framebuffer) {
         // of hidden pixels.
         PlaceScenery(engine);
         AddScenery(view);
+        // Blending an alpha of 1 or more into this frame's 8-bit colour gives what it covers up.
+        glDisable(GL_BLEND);
         DrawMeshes(opaque, false, view);
+        glEnable(GL_BLEND);
         std::sort(blended.begin(), blended.end(),
                   [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
         glDepthMask(GL_FALSE);

@@ -185,7 +185,8 @@ void Renderer::Draw(const Engine& engine, glm::ivec2 framebuffer) {
         // of hidden pixels.
         PlaceScenery(engine);
         AddScenery(view);
-        // Blending an alpha of 1 or more into this frame's 8-bit colour gives what it covers up.
+        // Their alpha is 1 or more, which an 8-bit colour clamps to 1: blended, they would
+        // come out the same, after a read of every sample they cover.
         glDisable(GL_BLEND);
         DrawMeshes(opaque, false, view);
         glEnable(GL_BLEND);

@@ -103,7 +103,7 @@ public:
                 storage.join();
             }
             if (ready) {
-                frame.Prepare(size, &programs);
+                frame.Prepare(size);
             }
             this->context.Release();
         });

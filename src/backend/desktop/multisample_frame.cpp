@@ -161,14 +161,14 @@ void MultisampleFrame::MakeStorage(glm::ivec2 size, bool textures) {
     MakeSamples(size, textures, color, depth);
 }
 
-void MultisampleFrame::Make(glm::ivec2 size, ProgramCache* programs) {
+void MultisampleFrame::Make(glm::ivec2 size) {
     if (framebuffer != 0) {
         glDeleteFramebuffers(1, &framebuffer);
         framebuffer = 0;
     }
     madeSize = size;
     if (!triedProgram) {
-        MakeResolveProgram(programs);
+        MakeResolveProgram(nullptr);
     }
     const bool textures = resolveProgram != 0;
     if (storageSize != size || asTextures != textures) {
@@ -182,10 +182,10 @@ void MultisampleFrame::Make(glm::ivec2 size, ProgramCache* programs) {
     }
 }
 
-void MultisampleFrame::Prepare(glm::ivec2 size, ProgramCache* programs) {
+void MultisampleFrame::Prepare(glm::ivec2 size) {
     size = glm::max(size, glm::ivec2(1));
     if (size != madeSize) {
-        Make(size, programs);
+        Make(size);
     }
 }
 

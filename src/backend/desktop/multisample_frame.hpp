@@ -27,9 +27,8 @@ public:
     // must be done with it before the drawing context prepares the frame. Where the driver
     // resolves by blitting, the storage is left to Prepare.
     void MakeStorage(glm::ivec2 size);
-    // Makes the frame for this size, if it is not made for it already; the resolve program,
-    // made once, comes from the cache where it holds it.
-    void Prepare(glm::ivec2 size, ProgramCache* programs = nullptr);
+    // Makes the frame for this size, if it is not made for it already.
+    void Prepare(glm::ivec2 size);
     // Binds the frame to draw into, made again when the window's size has changed. Where the
     // driver cannot make it, the window's own framebuffer is drawn into, unsmoothed.
     void Begin(glm::ivec2 size);
@@ -41,12 +40,12 @@ public:
     // A driver that generates its code for each state at the state's first draw (Mesa's
     // software renderer: some 25 ms of a first frame) then has that code when the window's first
     // frame is drawn, and this needs neither the window nor the full-size storage, which may
-    // still be in the making on another context meanwhile. The resolve program comes from
-    // `programs` where it holds it, as in Prepare.
+    // still be in the making on another context meanwhile. The resolve program, made once, is
+    // made here where it was not yet, from `programs` where that holds it.
     void Rehearse(const std::function<void()>& draw, ProgramCache* programs);
 
 private:
-    void Make(glm::ivec2 size, ProgramCache* programs);
+    void Make(glm::ivec2 size);
     void MakeStorage(glm::ivec2 size, bool textures);
     void Release();
     void ReleaseStorage();
